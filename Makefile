@@ -1,0 +1,32 @@
+# The two commands of a fresh Debian 12 machine: `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+ARGS       ?=
+CMAKE_FLAGS ?=
+
+.PHONY: run test deps build build-asan check-e2e clean format
+
+run: deps build
+	./$(BUILD)/sumbrix $(ARGS)
+
+test: deps build build-asan
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
+
+deps:
+	@scripts/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake --build $(BUILD) -j$(JOBS)
+
+build-asan:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=ON -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sumbrix_tests
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,21 @@
+// Stands in for WINMM's sndPlaySoundA on SDL2 audio: one voice; a new sound cuts the one
+// playing. SND_ASYNC returns at once; without it the call returns when the sound has ended.
+// No device: silence, and the synchronous call still takes the sound's length.
+#pragma once
+#include "platform/win_types.h"
+#include <cstddef>
+#include <vector>
+
+// lpszSound points at a whole RIFF WAVE image when SND_MEMORY is given (the only form supported).
+BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound);
+
+namespace platform {
+// What the game asked the player to play, for tests: the wave image, its flags.
+struct PlayedSound { const void* image; UINT flags; };
+void SetSoundRecording(bool on);
+const std::vector<PlayedSound>& RecordedSounds();
+void ClearRecordedSounds();
+// The length in milliseconds of a RIFF WAVE image, or -1 if it cannot be decoded.
+int WaveLengthMs(const void* image, size_t size);
+void ShutdownSound();
+} // namespace platform

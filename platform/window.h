@@ -1,0 +1,144 @@
+// Stands in for MFC's CWnd, CView, CFrameWnd and CDocument: the windows of a single-document
+// program, their message handlers as virtual functions, timers and message boxes.
+#pragma once
+#include "platform/cstring.h"
+#include "platform/win_types.h"
+#include <memory>
+
+class CDC;
+class CDocument;
+class CFrameWnd;
+class CView;
+struct CPrintInfo;
+class CArchive;
+
+namespace platform {
+class WindowImpl;
+}
+
+struct CREATESTRUCT {
+    DWORD style = 0;
+    DWORD dwExStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+};
+
+class CCmdTarget {
+public:
+    virtual ~CCmdTarget() = default;
+    // Command routing: returns TRUE when this target handled the command.
+    virtual BOOL OnCmdMsg(UINT nID);
+};
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    void GetClientRect(LPRECT lpRect) const;
+    // SetTimer returns nIDEvent, or 0 when no timer is available.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    // Asks for a WM_PAINT: the area is erased to white and OnDraw runs when the loop gets to it.
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    // Dispatches a pending WM_PAINT now.
+    void UpdateWindow();
+    BOOL ShowWindow(int nCmdShow);
+    int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+    void SetWindowText(LPCSTR lpszString);
+    CString GetWindowText() const;
+    BOOL DestroyWindow();
+    bool IsWindow() const;
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    virtual void OnPaint();
+    // Non-client mouse messages; the default processing of each.
+    virtual void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    virtual void OnNcRButtonDown(UINT nHitTest, CPoint point);
+    virtual void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    virtual void OnNcRButtonDblClk(UINT nHitTest, CPoint point);
+
+    platform::WindowImpl* Impl() const { return m_impl.get(); }
+
+protected:
+    std::unique_ptr<platform::WindowImpl> m_impl;
+};
+
+class CDocument : public CCmdTarget {
+public:
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
+    virtual void Serialize(CArchive& ar);
+    virtual void SetTitle(LPCSTR lpszTitle);
+    const CString& GetTitle() const { return m_strTitle; }
+    CView* GetFirstView() const { return m_pView; }
+    void AttachView(CView* pView) { m_pView = pView; }
+    CFrameWnd* GetFrame() const;
+
+private:
+    CString m_strTitle;
+    CView* m_pView = nullptr;
+};
+
+class CView : public CWnd {
+public:
+    CDocument* GetDocument() const { return m_pDocument; }
+    void AttachDocument(CDocument* pDoc) { m_pDocument = pDoc; }
+
+    BOOL OnCmdMsg(UINT nID) override;
+    void OnPaint() override;   // erases the invalid area to white, then OnDraw
+
+    virtual void OnDraw(CDC* pDC) = 0;
+    // The print path: the framework calls these in this order.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    void OnFilePrint();          // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT
+    void OnFilePrintPreview();   // ID_FILE_PRINT_PREVIEW
+
+private:
+    CDocument* m_pDocument = nullptr;
+};
+
+class CFrameWnd : public CWnd {
+public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT nID) override;
+    CView* GetActiveView() const { return m_pView; }
+    void SetActiveView(CView* pView) { m_pView = pView; }
+    CDocument* GetActiveDocument() const;
+    // Rebuilds the caption from the document title: "title - app title".
+    void OnUpdateFrameTitle();
+
+private:
+    CView* m_pView = nullptr;
+};
+
+// Stands in for CArchive; the game's document reads and writes nothing.
+class CArchive {
+public:
+    explicit CArchive(bool storing) : m_storing(storing) {}
+    BOOL IsStoring() const { return m_storing; }
+
+private:
+    bool m_storing;
+};
+
+// Stands in for CPrintInfo.
+struct CPrintInfo {
+    RECT m_rectDraw{};         // the printable area in device units, left and top 0
+    UINT m_nCurPage = 1;
+    BOOL m_bPreview = FALSE;
+    BOOL m_bDirect = FALSE;
+    UINT m_nMinPage = 1, m_nMaxPage = 0xFFFF;
+    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
+    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
+};
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, only when missing, every Debian package that building, running and
+# testing Sumbrix needs. Idempotent; uses sudo only when not already root.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  g++ make cmake ninja-build pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libxkbcommon-dev
+  libsdl2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # fonts the board and the print-out are drawn with
+  fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig
+  # end-to-end tests in a real X server
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "installing: ${missing[*]}" >&2
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO fc-cache -f >/dev/null 2>&1 || true
