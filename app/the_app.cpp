@@ -1,0 +1,4 @@
+// The one application object of the program.
+#include "app/vespol_app.h"
+
+CVespolApp theApp;

@@ -1,0 +1,24 @@
+#include "app/vespol_app.h"
+#include "app/about_dlg.h"
+#include "app/main_frame.h"
+#include "app/vespol_doc.h"
+#include "game/vespol_view.h"
+
+BOOL CVespolApp::InitInstance() {
+    Enable3dControlsStatic();
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(0);
+    AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CVespolDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CVespolView)));
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+void CVespolApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

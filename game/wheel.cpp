@@ -1,0 +1,62 @@
+// The operation wheel: 14 frames that turn for about three seconds of wall-clock time,
+// slowing down, and come to rest on PLUS (frame 0) or TIMES (frame 7).
+#include "game/operation_dc.h"
+
+namespace {
+int32_t Now() { return static_cast<int32_t>(CTime::GetCurrentTime().GetTime()); }
+} // namespace
+
+void CVespolView::SpinWheel() {
+    m_nPhase = kPhaseSecondPick;
+    m_nWheelFrame = -1;
+    m_timeSpinStart = Now();
+    for (;;) {
+        ++m_nWheelFrame;
+        BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
+        m_timeNow = Now();
+        if (m_timeNow - 3 >= m_timeSpinStart) break;
+        WheelFrameDelay(m_nWheelSpeed + 2 * m_nWheelFrame);
+    }
+    // Come to rest on the drawn face at once: nothing is drawn in between.
+    const int face = m_nOperation == 1 ? 7 : 0;
+    while (m_nWheelFrame % 14 != face) ++m_nWheelFrame;
+    ShowOperation();
+}
+
+void CVespolView::ShowOperation() {
+    BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
+    m_pDC->SelectObject(&m_fontDigits);
+    DrawCentredText(m_nOperation == 0 ? "PLUS" : "TIMES", m_rcOperation);
+    ClearRect(m_rcPromptLine);
+    m_pDC->SelectObject(&m_fontText);
+    m_pDC->SetTextColor(kGreen);
+    DrawCentredText("PICK A SECOND CARD BY CLICKING ON IT", m_rcPromptLine);
+    m_pDC->SetTextColor(kBlack);
+}
+
+// The set-up screen's demonstration: the same turning at the current speed, then frame by
+// frame to whichever face comes first.
+void CVespolView::DemoSpin() {
+    m_nWheelFrame = -1;
+    m_timeSpinStart = Now();
+    while (Now() - 3 < m_timeSpinStart) {
+        ++m_nWheelFrame;
+        BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
+        WheelFrameDelay(m_nWheelSpeed + 2 * m_nWheelFrame);
+    }
+    while (m_nWheelFrame % 14 != 0 && m_nWheelFrame % 14 != 7) {
+        ++m_nWheelFrame;
+        BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
+        WheelFrameDelay(m_nWheelSpeed + 2 * m_nWheelFrame);
+    }
+}
+
+// The pause after a frame: a click sound, then n * n * n empty iterations. The empty
+// volatile asm keeps the optimiser from removing the loops.
+void CVespolView::WheelFrameDelay(int n) {
+    PlaySoundResource(163);
+    if (n <= 0) return;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) asm volatile("");
+}
