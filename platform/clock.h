@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class CTime {
 public:
@@ -34,4 +36,9 @@ void UseDrivenClock(DrivenClock* clock);   // null returns to the real clock
 DrivenClock* CurrentDrivenClock();
 int64_t WallClockMs();
 int64_t MonotonicMs();
+// Lets ms pass: a real sleep, or with a driven clock both clocks move on by ms at once.
+void SleepMs(int64_t ms);
+// A date formatted in the user's locale, made plain ASCII: accented Latin letters lose their
+// accents; false when something else (another script, bytes that are not UTF-8) is left.
+bool ToAsciiText(std::string_view text, std::string& ascii);
 } // namespace platform

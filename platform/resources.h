@@ -14,8 +14,11 @@ struct ResourceEntry {
 };
 // The table the resource compiler generated; defined in the generated sources.
 std::span<const ResourceEntry> ResourceTable();
-// The entry of a type and number, or null.
+// The entry of a type and number, or null. The type is a name ("sound", "BITMAP") or an
+// integer type such as RT_BITMAP.
 const ResourceEntry* FindResourceEntry(const char* type, unsigned id);
+// The lookup FindResourceA makes, over any table; null when nothing matches.
+const ResourceEntry* FindResourceIn(std::span<const ResourceEntry> table, LPCSTR lpName, LPCSTR lpType);
 } // namespace platform
 
 HINSTANCE AfxGetResourceHandle();

@@ -17,5 +17,8 @@ const std::vector<PlayedSound>& RecordedSounds();
 void ClearRecordedSounds();
 // The length in milliseconds of a RIFF WAVE image, or -1 if it cannot be decoded.
 int WaveLengthMs(const void* image, size_t size);
+// The number of the "sound" resource whose image this is, or -1.
+int SoundNumberOf(const void* image);
+// Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
 void ShutdownSound();
 } // namespace platform
