@@ -11,6 +11,8 @@ class CWnd;
 class CDC {
 public:
     CDC();
+    // A DC over a device context the platform made (a printer page, a framebuffer in tests).
+    explicit CDC(std::unique_ptr<platform::DcImpl> impl);
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC();

@@ -1,0 +1,78 @@
+// Finds each role's font among the installed families by exact style (never by fontconfig's
+// alias rules) and sizes it from the cell height CreateFont asked for.
+#include "platform/backend/qt_dc_fonts.h"
+
+#include "platform/font_roles.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+// The family's style closest to the weight wanted, matching italic; empty if not installed.
+QString StyleOf(const QString& family, int weight, bool italic) {
+    QString best;
+    int bestDistance = 1 << 30;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != italic) continue;
+        int distance = std::abs(QFontDatabase::weight(family, style) - weight);
+        if (distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QFont ChooseFont(const FontRole& role, const FontSpec& spec, QString& family) {
+    for (const FontCandidate& c : role.candidates) {
+        int weight = role.weightFromRequest ? spec.weight : c.weight;
+        QString style = StyleOf(c.family, weight, spec.italic);
+        if (style.isEmpty()) continue;
+        family = c.family;
+        QFont f(family);
+        f.setStyleName(style);
+        return f;
+    }
+    // None installed: let Qt substitute, at least at the right weight.
+    family = role.candidates.front().family;
+    QFont f(family);
+    f.setWeight(QFont::Weight(role.weightFromRequest ? spec.weight : role.candidates.front().weight));
+    f.setItalic(spec.italic);
+    return f;
+}
+
+ResolvedFont Resolve(const FontSpec& spec) {
+    const FontRole& role = FontRoleForFace(spec.face);
+    ResolvedFont r;
+    r.font = ChooseFont(role, spec, r.family);
+    r.font.setPixelSize(EmPixelsFor(spec.height, role));
+    r.font.setHintingPreference(QFont::PreferNoHinting);
+    r.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    r.font.setKerning(false);   // GDI text is not kerned
+    r.font.setUnderline(spec.underline);
+    r.font.setStrikeOut(spec.strikeOut);
+    r.metrics = QFontMetricsF(r.font);
+    r.cellHeight = CellHeightFor(spec.height, role);
+    qreal ascent = r.metrics.ascent(), descent = r.metrics.descent();
+    r.baseline = int(std::lround(r.cellHeight * ascent / (ascent + descent)));
+    return r;
+}
+
+} // namespace
+
+const ResolvedFont& ResolveFont(const FontSpec& spec) {
+    using Key = std::tuple<std::string, int, int, bool, bool, bool>;
+    static std::map<Key, ResolvedFont> cache;
+    Key key{spec.face, spec.height, spec.weight, spec.italic, spec.underline, spec.strikeOut};
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, Resolve(spec)).first;
+    return it->second;
+}
+
+} // namespace platform
