@@ -130,10 +130,13 @@ CString CTime::Format(const char* pFormat) const {
     if (!pFormat || !localtime_r(&t, &tm)) return CString();
     std::string ascii;
     if (platform::ToAsciiText(platform::FormatIn(nullptr, pFormat, tm), ascii)) return CString(ascii);
-    // A locale whose names have no ASCII spelling: the C locale's date instead of question marks.
+    // A locale whose names have no ASCII spelling: the C locale's names instead of question
+    // marks; what is still not ASCII after that came from the format itself.
     locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     std::string plain = platform::FormatIn(c, pFormat, tm);
     if (c) freelocale(c);
+    for (char& ch : plain)
+        if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
     return CString(plain);
 }
 
