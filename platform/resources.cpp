@@ -2,6 +2,7 @@
 // AfxGetResourceHandle. Differs: one module (the program), resources named by number only, and
 // the integer types (RT_BITMAP...) are matched against the names our resource table uses.
 #include "platform/resources.h"
+#include "platform/sound.h"
 
 #include <cstdint>
 #include <string_view>
@@ -56,6 +57,14 @@ const ResourceEntry* FindResourceIn(std::span<const ResourceEntry> table, LPCSTR
 
 const ResourceEntry* FindResourceEntry(const char* type, unsigned id) {
     return FindIn(ResourceTable(), TypeName(type), id);
+}
+
+// Declared with the wave player, whose tests name the sounds they heard by number.
+int SoundNumberOf(const void* image) {
+    if (!image) return -1;
+    for (const ResourceEntry& e : ResourceTable())
+        if (e.data == image && e.type && SameName(e.type, "sound")) return int(e.id);
+    return -1;
 }
 
 } // namespace platform

@@ -6,10 +6,8 @@
 #include "platform/backend/framebuffer.h"
 #include "platform/backend/sdl_audio.h"
 #include "platform/clock.h"
-#include "platform/resources.h"
 #include "platform/wave.h"
 
-#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -56,27 +54,11 @@ void WaitForEnd(int64_t lengthMs, bool playing) {
     while (sdl_audio::QueuedSamples() > 0 && MonotonicMs() - start < lengthMs + kDrainMarginMs) SleepMs(1);
 }
 
-int LengthMs(const WaveInfo& w) {
-    return int((uint64_t(w.frames) * 1000 + w.sampleRate - 1) / w.sampleRate);   // rounded up
-}
-
 } // namespace
 
 void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
-
-int WaveLengthMs(const void* image, size_t size) {
-    const auto info = ReadWaveInfo(image, size);
-    return info ? LengthMs(*info) : -1;
-}
-
-int SoundNumberOf(const void* image) {
-    if (!image) return -1;
-    for (const ResourceEntry& e : ResourceTable())
-        if (e.data == image && e.type && std::strcmp(e.type, "sound") == 0) return int(e.id);
-    return -1;
-}
 
 void ShutdownSound() {
     sdl_audio::CloseVoice();
@@ -107,6 +89,6 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
         sdl_audio::PlayOnVoice(*samples);
         playing = true;
     }
-    if (!(fuSound & SND_ASYNC)) WaitForEnd(LengthMs(*info), playing);
+    if (!(fuSound & SND_ASYNC)) WaitForEnd(WaveLengthMs(*info), playing);
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // even size; "fmt " and "data" are needed, the others ("fact", "LIST", ...) are skipped.
 #include "platform/wave.h"
 
+#include "platform/sound.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -71,6 +73,15 @@ std::optional<WaveInfo> ReadWaveInfo(const void* image, size_t size) {
     if (!haveFormat || !haveData || !FormatHoldsTogether(w, samplesPerBlock)) return std::nullopt;
     w.frames = w.formatTag == kWaveFormatPcm ? uint32_t(w.dataSize / w.blockAlign) : AdpcmFrames(w, samplesPerBlock);
     return w;
+}
+
+int WaveLengthMs(const WaveInfo& info) {
+    return int((uint64_t(info.frames) * 1000 + info.sampleRate - 1) / info.sampleRate);
+}
+
+int WaveLengthMs(const void* image, size_t size) {
+    const auto info = ReadWaveInfo(image, size);
+    return info ? WaveLengthMs(*info) : -1;
 }
 
 } // namespace platform

@@ -26,5 +26,7 @@ size_t WaveImageSize(const void* image);
 // The format and length of a PCM (8 or 16 bit) or Microsoft ADPCM image of at most size bytes;
 // nullopt for anything else or a header that does not hold together.
 std::optional<WaveInfo> ReadWaveInfo(const void* image, size_t size);
+// Its length in milliseconds, rounded up, so a wait of that long outlasts the sound.
+int WaveLengthMs(const WaveInfo& info);
 
 } // namespace platform
