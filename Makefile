@@ -30,3 +30,8 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The Debian package, from a clean checkout: $(BUILD)/sumbrix_<version>_<arch>.deb.
+.PHONY: package
+package: deps build
+	cd $(BUILD) && cpack -G DEB

@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  # the Debian package and its checks
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The Debian package from end to end: builds it with cpack from the program's build folder,
+# checks its contents, launcher, software-centre entry, manual page and lintian's verdict,
+# installs it, starts the installed game in an X server of its own, leaves it through its menu,
+# removes the package and checks that nothing of it is left behind.
+# Usage: package_test.sh PATH/TO/BUILD/sumbrix
+set -euo pipefail
+
+[ $# -eq 1 ] || { echo "usage: $0 PATH/TO/BUILD/sumbrix" >&2; exit 2; }
+prog=$(readlink -f "$1")
+build=$(dirname "$prog")
+app_id=io.github.sumbrix.Sumbrix
+icon_sizes=(16 32 48 64 128 256)
+expected_version="Sumbrix  Version D509 (1.0.0.1)"
+
+work=$(mktemp -d)
+chmod 755 "$work" # apt reads the package as its own unprivileged user
+SUDO=""
+installed_here=0
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [ "$installed_here" = 1 ]; then
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq sumbrix >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+
+# --- build ---------------------------------------------------------------------------------
+step "building the package with cpack"
+if ! (cd "$build" && cpack -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    fail "cpack could not build the package"
+fi
+debs=("$work"/cpack/sumbrix_*.deb)
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one sumbrix_*.deb, found: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+# --- contents ------------------------------------------------------------------------------
+step "checking the package's files and fields"
+dpkg-deb -x "$deb" "$work/root"
+want=(
+    usr/bin/sumbrix
+    "usr/share/applications/$app_id.desktop"
+    "usr/share/metainfo/$app_id.metainfo.xml"
+    usr/share/man/man6/sumbrix.6.gz
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    usr/share/doc/sumbrix/copyright
+    usr/share/doc/sumbrix/changelog.gz
+)
+for size in "${icon_sizes[@]}"; do want+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
+for f in "${want[@]}"; do [ -f "$work/root/$f" ] || fail "the package lacks /$f"; done
+[ -x "$work/root/usr/bin/sumbrix" ] || fail "/usr/bin/sumbrix is not executable"
+
+for size in "${icon_sizes[@]}"; do
+    got=$(identify -format '%wx%h' "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+grep -q '<svg' "$work/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "the scalable icon is no SVG"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for p in fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 \
+    libqt6widgets6 libqt6printsupport6 libqt6gui6 libsdl2-2.0-0; do
+    grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends does not name $p"
+done
+
+# --- validators ----------------------------------------------------------------------------
+step "desktop-file-validate"
+desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "the launcher is not valid"
+grep -qx "Icon=$app_id" "$work/root/usr/share/applications/$app_id.desktop" || fail "the launcher's icon is not $app_id"
+
+step "appstreamcli validate --no-net"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the software-centre entry is not valid"
+grep -q "<id>$app_id</id>" "$work/root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo id is not $app_id"
+
+step "the manual page"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man6/sumbrix.6.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the manual page gives warnings: $man_warnings"
+
+step "lintian (errors fail, warnings are shown)"
+lintian --allow-root --fail-on error --display-info "$deb" || fail "lintian reports errors"
+
+# --- install, start, remove ----------------------------------------------------------------
+if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then
+        SUDO="sudo -n"
+    else
+        echo "SKIPPED: installing, starting and removing the package need root or passwordless sudo"
+        exit 0
+    fi
+fi
+if dpkg-query -W -f='${Status}' sumbrix 2>/dev/null | grep -q 'install ok installed'; then
+    echo "SKIPPED: sumbrix is already installed on this machine; not replacing and removing it"
+    exit 0
+fi
+
+step "installing with apt-get"
+installed_here=1
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get could not install the package"; }
+dpkg-query -L sumbrix >"$work/files"
+[ "$(command -v sumbrix)" = /usr/bin/sumbrix ] || fail "the launcher's command sumbrix is not /usr/bin/sumbrix"
+version=$(sumbrix --version 2>&1) || fail "sumbrix --version failed: $version"
+[ "$version" = "$expected_version" ] || fail "sumbrix --version printed '$version', not '$expected_version'"
+
+step "starting the installed game in its own Xvfb"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+SDL_AUDIODRIVER=dummy sumbrix >"$work/game.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n1) || true
+if [ -z "$wid" ]; then
+    cat "$work/game.log" >&2
+    fail "the installed game showed no window within 30 s"
+fi
+sleep 2 # let the first paint finish
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the game ended on its own after showing its window"; }
+colours=$(import -window "$wid" png:- | identify -format '%k' -)
+[ "$colours" -gt 4 ] || fail "the game's window shows only $colours colours: the board was not drawn"
+echo "window $wid, $colours colours on it"
+
+step "leaving through File > Exit"
+xdotool windowfocus --sync "$wid"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers x
+status=""
+for _ in $(seq 150); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not leave through File > Exit within 15 s"
+game_pid=""
+[ "$status" -eq 0 ] || { cat "$work/game.log" >&2; fail "the game left with status $status"; }
+
+step "removing the package"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=300 sumbrix \
+    >"$work/apt-remove.log" 2>&1 || { cat "$work/apt-remove.log" >&2; fail "apt-get could not remove the package"; }
+installed_here=0
+if dpkg-query -W -f='${Status}' sumbrix 2>/dev/null | grep -Eq 'ok (installed|unpacked|half-|config-files)'; then
+    fail "dpkg still lists sumbrix: $(dpkg-query -W -f='${Status}' sumbrix)"
+fi
+left=()
+while read -r path; do
+    # Folders that other packages share, such as /usr/share/applications, stay.
+    if [ -n "$path" ] && [ ! -d "$path" ] && { [ -e "$path" ] || [ -L "$path" ]; }; then
+        left+=("$path")
+    fi
+done <"$work/files"
+if [ -d /usr/share/doc/sumbrix ]; then left+=(/usr/share/doc/sumbrix); fi
+[ ${#left[@]} -eq 0 ] || fail "files left behind after removal: ${left[*]}"
+if command -v sumbrix >/dev/null; then fail "sumbrix is still on the PATH after removal"; fi
+
+echo "package_test: OK"
