@@ -1,10 +1,13 @@
 #include "app/vespol_app.h"
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "app/shell_resources.h"
 #include "app/vespol_doc.h"
 #include "game/vespol_view.h"
 
 BOOL CVespolApp::InitInstance() {
+    // The menu, keys, strings and about box the frame is created from.
+    RegisterShellResources();
     Enable3dControlsStatic();
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(0);
