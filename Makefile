@@ -35,3 +35,9 @@ format:
 .PHONY: package
 package: deps build
 	cd $(BUILD) && cpack -G DEB
+
+# Every picture at 1x and 3x in one PNG, to judge the artwork at a glance.
+.PHONY: contact-sheet
+contact-sheet:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet

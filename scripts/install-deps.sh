@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libxkbcommon-dev
-  libsdl2-dev
+  libsdl2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the board and the print-out are drawn with
   fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig

@@ -1,0 +1,16 @@
+// Writes RIFF WAVE files, mono, from samples in -1..1: PCM 8-bit, PCM 16-bit or Microsoft ADPCM.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace art {
+
+enum class WaveFormat { Pcm8, Pcm16, MsAdpcm };
+constexpr int kSampleRate = 22050;
+constexpr int kAdpcmBlockAlign = 512;
+
+std::vector<int16_t> ToPcm16(const std::vector<float>& samples);
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat format);
+
+} // namespace art
