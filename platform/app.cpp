@@ -1,10 +1,33 @@
-// Stands in for MFC's CWinApp, CSingleDocTemplate and CDialog (first version: start-up wiring
-// follows).
+// Stands in for MFC's CWinApp, CSingleDocTemplate, CCommandLineInfo and CDialog: the
+// application object, the single-document template that creates the document, frame and view,
+// the shell commands and modal dialogs. Differs from MFC: there is one template and one
+// document for the run; no registry is read or written; print setup has no dialog yet.
 #include "platform/app.h"
+#include "platform/backend/native_window.h"
+#include "platform/command_line.h"
+#include "platform/messages.h"
+#include "platform/shell_resources.h"
+#include "platform/test_api.h"
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 CWinApp* g_app = nullptr;
+
+template <class T> std::unique_ptr<T> CreateAs(const CRuntimeClass& rc) {
+    std::unique_ptr<CCmdTarget> object(rc.create ? rc.create() : nullptr);
+    T* typed = dynamic_cast<T*>(object.get());
+    if (!typed) return nullptr;
+    object.release();
+    return std::unique_ptr<T>(typed);
 }
+
+CString DefaultTitle(UINT nIDResource) {
+    const std::string name = platform::DocStringField(platform::LoadShellString(nIDResource), platform::DocString::DocName);
+    return CString(name.empty() ? platform::LoadShellString(platform::AFX_IDS_UNTITLED) : name);
+}
+} // namespace
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass docClass, CRuntimeClass frameClass,
                                        CRuntimeClass viewClass)
@@ -12,22 +35,133 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass docClass,
       m_view(std::move(viewClass)) {}
 
 CWinApp::CWinApp() { g_app = this; }
+
 CWinApp::~CWinApp() {
+    // The view goes before its frame, and both before the document they show.
+    m_pView.reset();
+    m_pFrame.reset();
+    m_pDocument.reset();
     if (g_app == this) g_app = nullptr;
 }
+
 CWinApp* AfxGetApp() { return g_app; }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
-BOOL CWinApp::OnCmdMsg(UINT) { return FALSE; }
+
+int CWinApp::ExitInstance() {
+    const std::optional<int> code = platform::TheMessageLoop().queue.QuitCode();
+    return code.value_or(0);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID) {
+    switch (nID) {
+    case ID_FILE_NEW: OnFileNew(); return TRUE;
+    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return TRUE;
+    case ID_APP_ABOUT: OnAppAbout(); return TRUE;
+    case ID_APP_EXIT:
+        // The framework's OnAppExit: the main window is asked to close.
+        if (m_pMainWnd) m_pMainWnd->OnClose();
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+// The profile lives nowhere: the game keeps no settings and the framework's own are not kept.
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) { m_pszRegistryKey = lpszRegistryKey; }
 void CWinApp::LoadStdProfileSettings(UINT) {}
+
 void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate) { m_pTemplate.reset(pTemplate); }
-void CWinApp::ParseCommandLine(CCommandLineInfo&) {}
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) { return TRUE; }
-void CWinApp::OnFileNew() {}
+
+// The framework's shell commands: "/p FILE" prints, "/pt FILE PRINTER" prints to a printer,
+// a plain argument opens FILE. Flags are not case-sensitive.
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    const std::vector<std::string>& args = platform::ShellArguments();
+    std::vector<std::string> params;
+    for (const std::string& arg : args) {
+        if (arg.size() > 1 && arg[0] == '/') {
+            std::string flag = arg.substr(1);
+            for (char& c : flag) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (flag == "p") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrint;
+            if (flag == "pt") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+        } else {
+            params.push_back(arg);
+        }
+    }
+    if (params.empty()) return;
+    rCmdInfo.m_strFileName = params[0];
+    if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) rCmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo && params.size() > 1) {
+        rCmdInfo.m_strPrinterName = params[1];
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return m_pMainWnd ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName) ? TRUE : FALSE;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // Print the document to the printer without a dialog, then end the program.
+        if (OpenDocumentFile(rCmdInfo.m_strFileName) && m_pFrame) m_pFrame->OnCmdMsg(ID_FILE_PRINT_DIRECT);
+        return FALSE;
+    case CCommandLineInfo::Nothing: return TRUE;
+    }
+    return FALSE;
+}
+
+void CWinApp::OnFileNew() { OpenDocumentFile(nullptr); }
+
+bool CWinApp::OpenDocumentFile(const char* lpszPathName) {
+    if (!m_pTemplate) return false;
+    if (!m_pDocument && !CreateDocumentAndWindows()) return false;
+    if (!lpszPathName) {
+        if (!m_pDocument->OnNewDocument()) return false;
+        m_pDocument->SetTitle(DefaultTitle(m_pTemplate->ResourceId()));
+        return true;
+    }
+    if (!std::ifstream(lpszPathName)) {
+        AfxMessageBox((std::string("Cannot open the file ") + lpszPathName + ".").c_str(), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    if (!m_pDocument->OnOpenDocument(lpszPathName)) return false;
+    m_pDocument->SetTitle(std::filesystem::path(lpszPathName).filename().string().c_str());
+    return true;
+}
+
+// CSingleDocTemplate's creation of the one document, its frame and its view.
+bool CWinApp::CreateDocumentAndWindows() {
+    std::unique_ptr<CDocument> doc = CreateAs<CDocument>(m_pTemplate->DocClass());
+    std::unique_ptr<CFrameWnd> frame = CreateAs<CFrameWnd>(m_pTemplate->FrameClass());
+    std::unique_ptr<CView> view = CreateAs<CView>(m_pTemplate->ViewClass());
+    if (!doc || !frame || !view) return false;
+    if (!frame->LoadFrame(m_pTemplate->ResourceId(), WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return false;
+    view->AttachDocument(doc.get());
+    doc->AttachView(view.get());
+    if (!view->Create(frame.get())) return false;
+    frame->SetActiveView(view.get());
+    m_pDocument = std::move(doc);
+    m_pFrame = std::move(frame);
+    m_pView = std::move(view);
+    if (!m_pMainWnd) m_pMainWnd = m_pFrame.get();
+    return true;
+}
+
+// The printer choice dialog belongs to the print path, which has none yet.
 void CWinApp::OnFilePrintSetup() {}
 void CWinApp::OnAppAbout() {}
 
+// ---- CDialog
+
 CDialog::CDialog(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
-int CDialog::DoModal() { return IDOK; }
+
+int CDialog::DoModal() {
+    const platform::DialogTemplate* dialog = platform::FindDialog(m_nIDTemplate);
+    if (!dialog) return -1;   // as DoModal does when the template cannot be loaded
+    if (platform::test::AnswersBoxesAtOnce()) {
+        platform::test::RecordShownBox({dialog->caption, dialog->caption, 0, m_nIDTemplate});
+        return IDOK;
+    }
+    return platform::RunDialogBox(AfxGetMainWnd(), *dialog);
+}

@@ -65,6 +65,10 @@ public:
     CDocument* Document() const { return m_pDocument.get(); }
 
 private:
+    // The single-document template's OpenDocumentFile: null path for a new document.
+    bool OpenDocumentFile(const char* lpszPathName);
+    bool CreateDocumentAndWindows();
+
     std::unique_ptr<CSingleDocTemplate> m_pTemplate;
     std::unique_ptr<CDocument> m_pDocument;
     std::unique_ptr<CFrameWnd> m_pFrame;

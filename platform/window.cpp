@@ -1,74 +1,311 @@
-// Stands in for MFC's CWnd, CView, CFrameWnd and CDocument (first version: the windows exist
-// as objects; the message loop and the real window follow).
+// Stands in for MFC's CWnd, CView, CFrameWnd and CDocument over USER's windows: creation,
+// client size, timers, invalidation and WM_PAINT, message delivery and command routing.
+// Differs from Windows: the client size is the emulated screen's, whatever the real window's
+// size; non-client messages are not generated yet; a document has one view.
 #include "platform/window.h"
 #include "platform/app.h"
-#include "platform/window_impl.h"
+#include "platform/backend/framebuffer.h"
 #include "platform/backend/native_window.h"
+#include "platform/clock.h"
+#include "platform/dc.h"
+#include "platform/emulated_screen.h"
+#include "platform/messages.h"
+#include "platform/shell_resources.h"
+#include "platform/test_api.h"
+#include "platform/window_impl.h"
+#include <algorithm>
 
 namespace platform {
 WindowImpl::WindowImpl() = default;
 WindowImpl::~WindowImpl() = default;
+
+namespace {
+
+RECT ClientRectOf(const CWnd* wnd) {
+    RECT rc;
+    wnd->GetClientRect(&rc);
+    return rc;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// Hands a WM_PAINT to its window with the invalid area taken from the queue (BeginPaint).
+void PaintWindow(CWnd* wnd) {
+    WindowImpl& impl = *wnd->Impl();
+    impl.paint = TheMessageLoop().queue.TakePaint(wnd);
+    wnd->OnPaint();
+    impl.paint.reset();
+    ++impl.paintsHandled;
+}
+
+void Deliver(const Message& msg) {
+    CWnd* wnd = msg.wnd;
+    const CPoint pt(msg.pt.x, msg.pt.y);
+    switch (msg.message) {
+    case WM_LBUTTONDOWN: wnd->OnLButtonDown(UINT(msg.wParam), pt); break;
+    case WM_LBUTTONDBLCLK: wnd->OnLButtonDblClk(UINT(msg.wParam), pt); break;
+    case WM_NCLBUTTONDOWN: wnd->OnNcLButtonDown(UINT(msg.wParam), pt); break;
+    case WM_NCRBUTTONDOWN: wnd->OnNcRButtonDown(UINT(msg.wParam), pt); break;
+    case WM_NCLBUTTONDBLCLK: wnd->OnNcLButtonDblClk(UINT(msg.wParam), pt); break;
+    case WM_NCRBUTTONDBLCLK: wnd->OnNcRButtonDblClk(UINT(msg.wParam), pt); break;
+    case WM_TIMER: wnd->OnTimer(msg.wParam); break;
+    case WM_PAINT: PaintWindow(wnd); break;
+    case WM_COMMAND: wnd->OnCmdMsg(UINT(msg.wParam)); break;
+    case WM_CLOSE: wnd->OnClose(); break;
+    default: break;
+    }
+    // What the handler drew reaches the screen when it returns.
+    PresentAll();
+}
+
+// The window layer delivers the loop's messages; set once, before any window exists.
+const bool g_deliverSet = [] {
+    TheMessageLoop().SetDeliver(&Deliver);
+    return true;
+}();
+
+// Paints the window and its children now if they need it (SendMessage(WM_PAINT)).
+void PaintNow(CWnd* wnd) {
+    MessageLoop& loop = TheMessageLoop();
+    if (loop.queue.NeedsPaint(wnd)) loop.RunHandler([&] { Deliver(Message{wnd, WM_PAINT, 0, {}}); });
+    const std::vector<CWnd*> children = wnd->Impl()->children;
+    for (CWnd* child : children) PaintNow(child);
+}
+
+void InvalidateWithChildren(CWnd* wnd) {
+    wnd->Invalidate(TRUE);
+    for (CWnd* child : wnd->Impl()->children) InvalidateWithChildren(child);
+}
+
+CString AppTitle() {
+    CWinApp* app = AfxGetApp();
+    if (app && !app->m_pszAppName.IsEmpty()) return app->m_pszAppName;
+    return CString(LoadShellString(AFX_IDS_APP_TITLE));
+}
+
+} // namespace
 } // namespace platform
+
+using platform::TheMessageLoop;
 
 BOOL CCmdTarget::OnCmdMsg(UINT) { return FALSE; }
 
-CWnd::CWnd() : m_impl(std::make_unique<platform::WindowImpl>()) {}
-CWnd::~CWnd() = default;
+// ---- CWnd
 
-void CWnd::GetClientRect(LPRECT lpRect) const {
-    *lpRect = RECT{0, 0, m_impl->client.cx, m_impl->client.cy};
+CWnd::CWnd() : m_impl(std::make_unique<platform::WindowImpl>()) {}
+CWnd::~CWnd() { DestroyWindow(); }
+
+void CWnd::GetClientRect(LPRECT lpRect) const { *lpRect = RECT{0, 0, m_impl->client.cx, m_impl->client.cy}; }
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
+    if (!IsWindow()) return 0;
+    return TheMessageLoop().timers.Set(this, nIDEvent, nElapse, platform::MonotonicMs());
 }
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT, void*) { return nIDEvent; }
-BOOL CWnd::KillTimer(UINT_PTR) { return TRUE; }
-void CWnd::Invalidate(BOOL) {}
-void CWnd::InvalidateRect(LPCRECT, BOOL) {}
-void CWnd::UpdateWindow() {}
-BOOL CWnd::ShowWindow(int) { return FALSE; }
-int CWnd::MessageBox(LPCSTR, LPCSTR, UINT) { return IDOK; }
-void CWnd::SetWindowText(LPCSTR lpszString) { m_impl->text = lpszString; }
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return TheMessageLoop().timers.Kill(this, nIDEvent) ? TRUE : FALSE; }
+
+void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
+    if (!IsWindow()) return;
+    const RECT client = platform::ClientRectOf(this);
+    const RECT rc = lpRect ? platform::Intersect(*lpRect, client) : client;
+    TheMessageLoop().queue.Invalidate(this, rc, bErase != FALSE);
+}
+
+void CWnd::UpdateWindow() {
+    if (IsWindow()) platform::PaintNow(this);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    if (!IsWindow()) return FALSE;
+    const bool wasVisible = m_impl->native && m_impl->native->IsVisible();
+    if (m_impl->native) m_impl->native->Show(nCmdShow);
+    if (!m_impl->shown) {
+        // The first show paints the window and everything in it.
+        m_impl->shown = true;
+        platform::InvalidateWithChildren(this);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
+    const std::string text = lpszText ? lpszText : "";
+    const std::string caption = lpszCaption ? lpszCaption : platform::AppTitle().str();
+    if (platform::test::AnswersBoxesAtOnce()) {
+        platform::test::RecordShownBox({text, caption, nType, 0});
+        return IDOK;
+    }
+    return platform::RunMessageBox(this, text, caption, nType);
+}
+
+void CWnd::SetWindowText(LPCSTR lpszString) {
+    m_impl->text = lpszString ? lpszString : "";
+    if (m_impl->native) m_impl->native->SetCaption(m_impl->text.str());
+}
+
 CString CWnd::GetWindowText() const { return m_impl->text; }
+
 BOOL CWnd::DestroyWindow() {
+    if (!m_impl->created) return FALSE;
+    const std::vector<CWnd*> children = m_impl->children;
+    for (CWnd* child : children) child->DestroyWindow();
+    platform::MessageLoop& loop = TheMessageLoop();
+    loop.queue.Forget(this);
+    loop.timers.KillAll(this);
+    m_impl->native.reset();
     m_impl->created = false;
+    if (CWnd* parent = m_impl->parent) {
+        std::erase(parent->m_impl->children, this);
+        m_impl->parent = nullptr;
+    }
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        AfxPostQuitMessage(0);
+    }
     return TRUE;
 }
+
 bool CWnd::IsWindow() const { return m_impl->created; }
+CWnd* CWnd::GetParent() const { return m_impl->parent; }
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 void CWnd::OnLButtonDown(UINT, CPoint) {}
 void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnTimer(UINT_PTR) {}
-void CWnd::OnPaint() {}
+void CWnd::OnPaint() {}   // the paint was taken from the queue: the window is valid again
+void CWnd::OnClose() { DestroyWindow(); }
+// Default processing of non-client presses: the menu bar and the window manager's frame
+// handle them themselves, so nothing is left to do here.
 void CWnd::OnNcLButtonDown(UINT, CPoint) {}
 void CWnd::OnNcRButtonDown(UINT, CPoint) {}
 void CWnd::OnNcLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnNcRButtonDblClk(UINT, CPoint) {}
 
-BOOL CDocument::OnNewDocument() { return TRUE; }
-BOOL CDocument::OnOpenDocument(LPCSTR) { return TRUE; }
-void CDocument::Serialize(CArchive&) {}
-void CDocument::SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
-CFrameWnd* CDocument::GetFrame() const { return nullptr; }
+// ---- CDocument
 
-BOOL CView::OnCmdMsg(UINT nID) { return m_pDocument ? m_pDocument->OnCmdMsg(nID) : FALSE; }
-void CView::OnPaint() {}
-BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
-void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
-void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-BOOL CView::DoPreparePrinting(CPrintInfo*) { return FALSE; }
-void CView::OnFilePrint() {}
-void CView::OnFilePrintPreview() {}
+BOOL CDocument::OnNewDocument() { return TRUE; }
+
+BOOL CDocument::OnOpenDocument(LPCSTR) {
+    CArchive ar(false);
+    Serialize(ar);
+    return TRUE;
+}
+
+void CDocument::Serialize(CArchive&) {}
+
+void CDocument::SetTitle(LPCSTR lpszTitle) {
+    m_strTitle = lpszTitle ? lpszTitle : "";
+    if (CFrameWnd* frame = GetFrame()) frame->OnUpdateFrameTitle();
+}
+
+CFrameWnd* CDocument::GetFrame() const {
+    return m_pView ? dynamic_cast<CFrameWnd*>(m_pView->GetParent()) : nullptr;
+}
+
+// ---- CView
+
+BOOL CView::Create(CWnd* pParentWnd) {
+    if (IsWindow() || !pParentWnd || !pParentWnd->IsWindow()) return FALSE;
+    CREATESTRUCT cs;
+    cs.style = 0x50800000;   // WS_CHILD | WS_VISIBLE | WS_BORDER
+    if (!PreCreateWindow(cs)) return FALSE;
+    m_impl->style = cs.style;
+    m_impl->exStyle = cs.dwExStyle | WS_EX_CLIENTEDGE;   // the border becomes a sunken edge
+    m_impl->client = platform::EmulatedClientSize();
+    m_impl->parent = pParentWnd;
+    pParentWnd->Impl()->children.push_back(this);
+    if (pParentWnd->Impl()->native) {
+        m_impl->native = platform::CreateNativeView(this, *pParentWnd->Impl()->native, m_impl->client);
+    }
+    m_impl->created = true;
+    if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(pParentWnd); frame && !frame->GetActiveView()) {
+        frame->SetActiveView(this);
+    }
+    return TRUE;
+}
+
+BOOL CView::OnCmdMsg(UINT nID) {
+    switch (nID) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT: OnFilePrint(); return TRUE;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return TRUE;
+    default: return m_pDocument ? m_pDocument->OnCmdMsg(nID) : FALSE;
+    }
+}
+
+void CView::OnPaint() {
+    const platform::PaintRequest request = m_impl->paint.value_or(platform::PaintRequest{});
+    if (request.erase) platform::EraseBackground(this, request.invalid);
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+// ---- CFrameWnd
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd) {
+    if (IsWindow()) return FALSE;
+    CREATESTRUCT cs;
+    cs.style = dwDefaultStyle;
+    if (!PreCreateWindow(cs)) return FALSE;
+    m_impl->style = cs.style;
+    m_impl->exStyle = cs.dwExStyle;
+    m_impl->parent = pParentWnd;
+    const SIZE view = platform::EmulatedClientSize();
+    m_impl->client = SIZE{view.cx + 4, view.cy + 4};   // the view and its sunken edge
+    m_strTitle = platform::DocStringField(platform::LoadShellString(nIDResource), platform::DocString::WindowTitle);
+    if (m_strTitle.IsEmpty()) m_strTitle = platform::AppTitle();
+    m_impl->native = platform::CreateNativeFrame(this, platform::FindMenu(nIDResource),
+                                                 platform::FindAccelerators(nIDResource));
+    m_impl->created = true;
+    SetWindowText(m_strTitle);
+    return TRUE;
+}
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    // What the framework adds on Windows 4 and later.
     cs.style |= FWS_PREFIXTITLE;
     cs.dwExStyle |= WS_EX_CLIENTEDGE;
     return TRUE;
 }
+
+// Commands go to the active view (and its document), then the frame, then the application.
 BOOL CFrameWnd::OnCmdMsg(UINT nID) {
     if (m_pView && m_pView->OnCmdMsg(nID)) return TRUE;
     CWinApp* app = AfxGetApp();
     return app ? app->OnCmdMsg(nID) : FALSE;
 }
-CDocument* CFrameWnd::GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
-void CFrameWnd::OnUpdateFrameTitle() {}
 
-int AfxMessageBox(LPCSTR, UINT) { return IDOK; }
+CDocument* CFrameWnd::GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
+
+void CFrameWnd::OnUpdateFrameTitle() {
+    const DWORD style = m_impl->style;
+    CDocument* doc = GetActiveDocument();
+    if (!(style & FWS_ADDTOTITLE) || !doc) {
+        SetWindowText(m_strTitle);
+    } else if (style & FWS_PREFIXTITLE) {
+        SetWindowText(doc->GetTitle() + " - " + m_strTitle);
+    } else {
+        SetWindowText(m_strTitle + " - " + doc->GetTitle());
+    }
+}
+
+// ---- Global helpers
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType) {
+    CWnd* owner = AfxGetMainWnd();
+    if (owner) return owner->MessageBox(lpszText, platform::AppTitle(), nType);
+    CWnd none;
+    return none.MessageBox(lpszText, platform::AppTitle(), nType);
+}
+
+void AfxPostQuitMessage(int nExitCode) { TheMessageLoop().queue.PostQuit(nExitCode); }
+
+CWnd* AfxGetMainWnd() {
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}

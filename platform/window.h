@@ -49,12 +49,14 @@ public:
     CString GetWindowText() const;
     BOOL DestroyWindow();
     bool IsWindow() const;
+    CWnd* GetParent() const;
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual void OnPaint();
+    virtual void OnClose();   // WM_CLOSE: destroys the window
     // Non-client mouse messages; the default processing of each.
     virtual void OnNcLButtonDown(UINT nHitTest, CPoint point);
     virtual void OnNcRButtonDown(UINT nHitTest, CPoint point);
@@ -85,6 +87,8 @@ private:
 
 class CView : public CWnd {
 public:
+    // Creates the view's window as the client of a frame, at the emulated client size.
+    BOOL Create(CWnd* pParentWnd);
     CDocument* GetDocument() const { return m_pDocument; }
     void AttachDocument(CDocument* pDoc) { m_pDocument = pDoc; }
 
@@ -108,6 +112,9 @@ private:
 
 class CFrameWnd : public CWnd {
 public:
+    // Creates the frame's window with menu, accelerators and title of resource nIDResource.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID) override;
     CView* GetActiveView() const { return m_pView; }
@@ -115,6 +122,8 @@ public:
     CDocument* GetActiveDocument() const;
     // Rebuilds the caption from the document title: "title - app title".
     void OnUpdateFrameTitle();
+
+    CString m_strTitle;   // the window title: field 0 of string nIDResource
 
 private:
     CView* m_pView = nullptr;
@@ -142,3 +151,6 @@ struct CPrintInfo {
 };
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);
+// The main window's destruction posts it; the message loop ends with its exit code.
+void AfxPostQuitMessage(int nExitCode);
+CWnd* AfxGetMainWnd();

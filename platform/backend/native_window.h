@@ -1,7 +1,14 @@
 // The real window behind a CWnd, as the Windows-shaped code sees it: no Qt types here, so
-// window.cpp and app.cpp stay plain C++. The Qt implementation is in qt_frame_window.cpp.
+// window.cpp and app.cpp stay plain C++. The Qt side is in qt_frame_window.cpp,
+// qt_view_widget.cpp and qt_dialogs.cpp.
 #pragma once
+#include "platform/shell_resources.h"
+#include "platform/win_types.h"
+#include <memory>
 #include <string>
+#include <vector>
+
+class CWnd;
 
 namespace platform {
 
@@ -12,5 +19,19 @@ public:
     virtual void Show(int nCmdShow) = 0;
     virtual bool IsVisible() const = 0;
 };
+
+// The frame: a top-level window with the menu bar and keys of the given resources (either may
+// be null); its client area shows the view.
+std::unique_ptr<NativeWindow> CreateNativeFrame(CWnd* frame, const MenuResource* menu, const AcceleratorTable* keys);
+// The view inside its frame: a framebuffer of the emulated client size, shown scaled to fit.
+std::unique_ptr<NativeWindow> CreateNativeView(CWnd* view, NativeWindow& frame, SIZE client);
+
+// Fills client rectangles of a view with the window background, white (WM_ERASEBKGND).
+void EraseBackground(CWnd* view, const std::vector<RECT>& rects);
+
+// Modal boxes in a nested loop that keeps paints and ticks going; afterwards the views under
+// them are invalidated, as the system does when a window closes over another.
+int RunMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type);
+int RunDialogBox(CWnd* owner, const DialogTemplate& dialog);
 
 } // namespace platform

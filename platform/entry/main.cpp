@@ -1,10 +1,77 @@
-// The program's entry point: what WinMain and MFC's AfxWinMain do (first version).
+// The program's entry point: what WinMain and MFC's AfxWinMain do. Reads our own options,
+// checks that there is a display to open, starts Qt, then runs the application object's
+// InitInstance, the message loop and ExitInstance.
 #include "platform/app.h"
-#include <QApplication>
+#include "platform/backend/event_loop.h"
+#include "platform/backend/qt_application.h"
+#include "platform/command_line.h"
+#include "platform/emulated_screen.h"
+#include "platform/shell_resources.h"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+void Fail(const std::string& line) { std::fprintf(stderr, "sumbrix: %s\n", line.c_str()); }
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// One line naming what is missing, or empty when there is a display to open.
+std::string MissingDisplay() {
+    if (IsSet("QT_QPA_PLATFORM")) return {};
+    if (IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
+        return "no X display: the Wayland session offers no XWayland (DISPLAY is not set)";
+    }
+    if (!IsSet("DISPLAY")) return "no display: DISPLAY is not set (run it in an X session, or under xvfb-run)";
+    return {};
+}
+
+int RunApplication() {
+    CWinApp* app = AfxGetApp();
+    if (!app) {
+        Fail("no application object");
+        return 1;
+    }
+    int code = 1;
+    if (app->InitInstance()) {
+        platform::RunMessageLoop();
+        code = app->ExitInstance();
+    } else {
+        // The framework has already said why, if anything went wrong.
+        app->ExitInstance();
+    }
+    // The windows go before Qt does.
+    if (CWnd* main = AfxGetMainWnd()) main->DestroyWindow();
+    return code;
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    CWinApp* app = AfxGetApp();
-    if (!app || !app->InitInstance()) return 1;
-    return app->ExitInstance();
+    const platform::Options options = platform::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.error.empty()) {
+        Fail(options.error);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(platform::UsageText("sumbrix").c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(platform::VersionText().c_str(), stdout);
+        return 0;
+    }
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+        Fail(missing);
+        return 1;
+    }
+    // X11 is the backend that presents while a handler blocks; on Wayland that is XWayland.
+    if (!IsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    platform::SetEmulatedScreen(options.screen);
+    platform::SetShellArguments(options.shellArgs);
+    int qtArgc = 1;   // our options are not Qt's
+    return platform::RunWithQt(qtArgc, argv, RunApplication);
 }

@@ -1,0 +1,33 @@
+// Starting Qt for the program; see qt_application.h.
+#include "platform/backend/qt_application.h"
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+// Qt stops the program with abort() when it cannot open the display; leave with one line and
+// an exit code instead of a core dump. Qt's own warnings while starting are not shown.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) return;
+    const char* display = std::getenv("DISPLAY");
+    const std::string where = display && *display ? std::string(" '") + display + "'" : std::string();
+    std::fprintf(stderr, "sumbrix: cannot open the display%s (%s)\n", where.c_str(),
+                 message.section('\n', 0, 0).toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(1);
+}
+} // namespace
+
+int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
+    qInstallMessageHandler(StartupMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    QApplication::setApplicationName("Sumbrix");
+    QApplication::setDesktopFileName("sumbrix");
+    return body();
+}
+
+} // namespace platform

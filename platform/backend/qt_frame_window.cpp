@@ -1,0 +1,153 @@
+// The frame's real window; see qt_frame_window.h.
+#include "platform/backend/qt_frame_window.h"
+#include "platform/backend/qt_view_widget.h"
+#include "platform/emulated_screen.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include <QCloseEvent>
+#include <QExposeEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <cmath>
+
+namespace platform {
+namespace {
+// The window manager's caption and borders, before the window is mapped and they are known.
+constexpr int kDecorationGuess = 32;
+
+QKeySequence KeyOf(const Accelerator& a) {
+    Qt::KeyboardModifiers mods;
+    if (a.control) mods |= Qt::ControlModifier;
+    if (a.shift) mods |= Qt::ShiftModifier;
+    if (a.alt) mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(a.key)));
+}
+
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items, QtFrameWindow* frame,
+              const std::function<void(UINT)>& post) {
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+        } else if (item.IsPopup()) {
+            AddItems(menu->addMenu(QString::fromStdString(item.text)), item.items, frame, post);
+        } else {
+            // The text after a tab is the key shown at the right; the key itself is an accelerator.
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, frame, [post, id] { post(id); });
+        }
+    }
+}
+} // namespace
+
+QtFrameWindow::QtFrameWindow(CWnd* frame, const MenuResource* menu, const AcceleratorTable* keys)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_frame(frame) {
+    if (menu) BuildMenu(*menu);
+    if (keys) AddKeys(*keys);
+}
+
+QtFrameWindow::~QtFrameWindow() = default;
+
+void QtFrameWindow::BuildMenu(const MenuResource& menu) {
+    for (const MenuItem& popup : menu.popups) {
+        QMenu* qmenu = menuBar()->addMenu(QString::fromStdString(popup.text));
+        // The File menu begins with a separator, and it is shown.
+        qmenu->setSeparatorsCollapsible(false);
+        AddItems(qmenu, popup.items, this, [this](UINT id) { PostCommand(id); });
+    }
+}
+
+void QtFrameWindow::AddKeys(const AcceleratorTable& keys) {
+    for (const Accelerator& a : keys) {
+        auto* shortcut = new QShortcut(KeyOf(a), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const UINT id = a.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { PostCommand(id); });
+    }
+}
+
+void QtFrameWindow::PostCommand(UINT id) { TheMessageLoop().queue.Post(Message{m_frame, WM_COMMAND, id, {}}); }
+
+void QtFrameWindow::SetCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
+void QtFrameWindow::SetView(QtViewWidget* view) {
+    m_view = view;
+    setCentralWidget(view);
+}
+
+int QtFrameWindow::MenuBarHeight() const { return menuBar()->isVisible() || !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0; }
+
+// Opens at the largest whole multiple of the emulated client size that fits, then maximised
+// where the window manager allows it; the view renders at the scale it will be shown at.
+void QtFrameWindow::Show(int nCmdShow) {
+    const SIZE client = EmulatedClientSize();
+    const QScreen* scr = screen();
+    const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, client.cx, client.cy);
+    const qreal dpr = scr ? scr->devicePixelRatio() : 1.0;
+    const int menuHeight = MenuBarHeight();
+    const int availW = int(avail.width() * dpr), availH = int((avail.height() - kDecorationGuess - menuHeight) * dpr);
+    const int k = WholeMultipleThatFits(client, 0, availW, availH);
+    resize(int(std::ceil(k * client.cx / dpr)), int(std::ceil(k * client.cy / dpr)) + menuHeight);
+    const bool maximise = nCmdShow == SW_SHOWMAXIMIZED;
+    if (m_view) {
+        if (maximise) m_view->PrepareRenderScale(availW, availH);
+        else m_view->PrepareRenderScale(k * client.cx, k * client.cy);
+    }
+    if (maximise) showMaximized();
+    else show();
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+}
+
+// The window manager's close (or Alt+F4) is the frame's WM_CLOSE, handled in order.
+void QtFrameWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    TheMessageLoop().queue.Post(Message{m_frame, WM_CLOSE, 0, {}});
+}
+
+void QtFrameWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+            InvalidateViews(QRegion(rect()));
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        if (!m_mapped) {
+            m_mapped = true;
+        } else {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            InvalidateViews(static_cast<QExposeEvent*>(event)->region());
+            QT_WARNING_POP
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void QtFrameWindow::InvalidateViews(const QRegion& windowRegion) {
+    if (!m_view) return;
+    for (const QRect& r : windowRegion) {
+        const QRect local(m_view->mapFrom(this, r.topLeft()), r.size());
+        m_view->InvalidateUnder(local.intersected(m_view->rect()));
+    }
+}
+
+std::unique_ptr<NativeWindow> CreateNativeFrame(CWnd* frame, const MenuResource* menu, const AcceleratorTable* keys) {
+    return std::make_unique<QtFrameWindow>(frame, menu, keys);
+}
+
+std::unique_ptr<NativeWindow> CreateNativeView(CWnd* view, NativeWindow& frame, SIZE client) {
+    auto* qframe = dynamic_cast<QtFrameWindow*>(&frame);
+    auto widget = std::make_unique<QtViewWidget>(view, client, qframe);
+    if (qframe) qframe->SetView(widget.get());
+    return widget;
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+// The frame's real window: a QMainWindow with the frame's caption and its menu bar and keys
+// built from the menu and accelerator resources; its central widget is the view. Menu items,
+// keys and the window manager's close become the frame's messages; exposures and restores
+// become WM_PAINTs of the view.
+#pragma once
+#include "platform/backend/native_window.h"
+#include <QMainWindow>
+
+class CWnd;
+
+namespace platform {
+
+class QtViewWidget;
+
+class QtFrameWindow : public QMainWindow, public NativeWindow {
+    Q_OBJECT
+public:
+    QtFrameWindow(CWnd* frame, const MenuResource* menu, const AcceleratorTable* keys);
+    ~QtFrameWindow() override;
+
+    void SetCaption(const std::string& text) override;
+    void Show(int nCmdShow) override;
+    bool IsVisible() const override { return isVisible(); }
+
+    CWnd* Frame() const { return m_frame; }
+    void SetView(QtViewWidget* view);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu(const MenuResource& menu);
+    void AddKeys(const AcceleratorTable& keys);
+    void PostCommand(UINT id);
+    void InvalidateViews(const QRegion& windowRegion);
+    int MenuBarHeight() const;
+
+    CWnd* m_frame;
+    QtViewWidget* m_view = nullptr;
+    bool m_mapped = false;   // the first exposure after showing is the show's own paint
+};
+
+} // namespace platform

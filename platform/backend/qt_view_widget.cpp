@@ -1,0 +1,156 @@
+// The view's real window; see qt_view_widget.h.
+#include "platform/backend/qt_view_widget.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "platform/window_impl.h"
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+constexpr UINT MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
+
+std::vector<QtViewWidget*>& Registry() {
+    static std::vector<QtViewWidget*> all;
+    return all;
+}
+} // namespace
+
+QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
+    : QWidget(parent), m_view(view), m_client(client) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+    m_fb.Resize(client.cx, client.cy, 1.0);
+    m_fb.SetPresenter([this](const QRegion& changed) { PresentRegion(changed); });
+    Registry().push_back(this);
+}
+
+QtViewWidget::~QtViewWidget() { std::erase(Registry(), this); }
+
+const std::vector<QtViewWidget*>& QtViewWidget::All() { return Registry(); }
+
+int QtViewWidget::DeviceWidth() const { return int(std::lround(width() * devicePixelRatioF())); }
+int QtViewWidget::DeviceHeight() const { return int(std::lround(height() * devicePixelRatioF())); }
+
+Presentation QtViewWidget::CurrentPresentation() const {
+    return Presentation::Fit(m_client, DeviceWidth(), DeviceHeight());
+}
+
+void QtViewWidget::PrepareRenderScale(int deviceWidth, int deviceHeight) {
+    const Presentation p = Presentation::Fit(m_client, deviceWidth, deviceHeight);
+    m_fb.Resize(m_client.cx, m_client.cy, p.RenderScale());
+}
+
+std::optional<POINT> QtViewWidget::ClientPointAt(QPointF logical) const {
+    const qreal dpr = devicePixelRatioF();
+    return CurrentPresentation().ToClient(int(std::floor(logical.x() * dpr)), int(std::floor(logical.y() * dpr)));
+}
+
+QPointF QtViewWidget::WidgetPointOf(POINT client) const {
+    const RECT d = CurrentPresentation().ToDevice(RECT{client.x, client.y, client.x + 1, client.y + 1});
+    const qreal dpr = devicePixelRatioF();
+    return QPointF((d.left + d.right) / 2.0 / dpr, (d.top + d.bottom) / 2.0 / dpr);
+}
+
+void QtViewWidget::InvalidateUnder(const QRect& widgetRect) {
+    const qreal dpr = devicePixelRatioF();
+    const Presentation p = CurrentPresentation();
+    const QRect device(QPoint(int(std::floor(widgetRect.left() * dpr)), int(std::floor(widgetRect.top() * dpr))),
+                       QPoint(int(std::ceil((widgetRect.right() + 1) * dpr)) - 1,
+                              int(std::ceil((widgetRect.bottom() + 1) * dpr)) - 1));
+    const QRect shown = device.intersected(QRect(p.left, p.top, p.width, p.height));
+    if (shown.isEmpty()) return;
+    const std::optional<POINT> tl = p.ToClient(shown.left(), shown.top());
+    const std::optional<POINT> br = p.ToClient(shown.right(), shown.bottom());
+    if (!tl || !br) return;
+    const RECT rc{tl->x, tl->y, br->x + 1, br->y + 1};
+    m_view->InvalidateRect(&rc, TRUE);
+}
+
+// The changed client rectangles go to the screen now, even while a handler blocks.
+void QtViewWidget::PresentRegion(const QRegion& changed) {
+    if (!isVisible()) return;
+    const Presentation p = CurrentPresentation();
+    const qreal dpr = devicePixelRatioF();
+    QRegion widgetRegion;
+    for (const QRect& r : changed) {
+        const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
+        const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
+        widgetRegion += QRect(tl, br - QPoint(1, 1));
+    }
+    repaint(widgetRegion);
+}
+
+void QtViewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Presentation p = CurrentPresentation();
+    const qreal dpr = devicePixelRatioF();
+    const QRectF target(p.left / dpr, p.top / dpr, p.width / dpr, p.height / dpr);
+    const QImage& image = m_fb.Image();
+    // Margins around the emulated client area, in the frame's own colour.
+    QRegion margins(rect());
+    margins -= target.toAlignedRect();
+    for (const QRect& r : margins) painter.fillRect(r, palette().window());
+    // Pixels copy one to one or by a whole factor; only an uneven scale is smoothed.
+    const bool whole = image.width() > 0 && p.width % image.width() == 0 && p.height % image.height() == 0;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+    painter.drawImage(target, image, QRectF(image.rect()));
+}
+
+void QtViewWidget::PostMouse(UINT message, QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const std::optional<POINT> pt = ClientPointAt(event->position());
+    if (!pt) return;   // in the margins: outside the emulated client area
+    UINT flags = MK_LBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    TheMessageLoop().queue.Post(Message{m_view, message, flags, *pt});
+}
+
+void QtViewWidget::mousePressEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDOWN, event); }
+
+// A fast second press comes from Qt as a double click only; it is a message of its own.
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDBLCLK, event); }
+
+// A new real size only rescales the presentation; the client size stays the emulated one.
+void QtViewWidget::resizeEvent(QResizeEvent*) {
+    const int scale = CurrentPresentation().RenderScale();
+    if (scale != m_fb.DevicePixelRatio()) m_fb.Resize(m_client.cx, m_client.cy, scale);
+}
+
+QtViewWidget* ViewWidgetOf(const CWnd* wnd) {
+    if (!wnd || !wnd->Impl()->native) return nullptr;
+    return dynamic_cast<QtViewWidget*>(wnd->Impl()->native.get());
+}
+
+QWidget* TopLevelWidgetOf(const CWnd* wnd) {
+    for (const CWnd* w = wnd; w; w = w->GetParent()) {
+        if (QWidget* widget = dynamic_cast<QWidget*>(w->Impl()->native.get())) return widget->window();
+    }
+    return nullptr;
+}
+
+void InvalidateViewsUnder(const QRect& globalRect) {
+    for (QtViewWidget* view : QtViewWidget::All()) {
+        if (!view->isVisible()) continue;
+        const QRect local(view->mapFromGlobal(globalRect.topLeft()), globalRect.size());
+        view->InvalidateUnder(local.intersected(view->rect()));
+    }
+}
+
+void EraseBackground(CWnd* wnd, const std::vector<RECT>& rects) {
+    QtViewWidget* view = ViewWidgetOf(wnd);
+    if (!view) return;
+    Framebuffer& fb = view->Fb();
+    QPainter painter(&fb.Image());
+    for (const RECT& r : rects) {
+        const QRect rc(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        painter.fillRect(rc, Qt::white);
+        fb.MarkDirty(rc);
+    }
+}
+
+} // namespace platform

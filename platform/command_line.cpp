@@ -1,0 +1,81 @@
+// The program's own options; see command_line.h.
+#include "platform/command_line.h"
+#include <charconv>
+
+namespace platform {
+namespace {
+std::vector<std::string> g_shellArgs;
+
+bool ParseNumber(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 6) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+} // namespace
+
+bool ParseScreenSize(const std::string& text, SIZE& size, std::string& error) {
+    const size_t x = text.find_first_of("xX");
+    int width = 0, height = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) {
+        error = "--screen wants WIDTHxHEIGHT in pixels, such as 1024x768, not '" + text + "'";
+        return false;
+    }
+    if (width < kMinScreenWidth || height < kMinScreenHeight || width > kMaxScreenWidth || height > kMaxScreenHeight) {
+        error = "--screen " + text + " is out of range: the width must be " + std::to_string(kMinScreenWidth) +
+                " to " + std::to_string(kMaxScreenWidth) + " and the height " + std::to_string(kMinScreenHeight) +
+                " to " + std::to_string(kMaxScreenHeight);
+        return false;
+    }
+    size = SIZE{width, height};
+    return true;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--screen" || arg.rfind("--screen=", 0) == 0) {
+            std::string value;
+            if (arg == "--screen") {
+                if (i + 1 == args.size()) {
+                    options.error = "--screen needs a size, such as --screen 1024x768";
+                    return options;
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(9);
+            }
+            if (!ParseScreenSize(value, options.screen, options.error)) return options;
+        } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
+            options.error = "unknown option '" + arg + "' (try --help)";
+            return options;
+        } else {
+            options.shellArgs.push_back(arg);
+        }
+    }
+    return options;
+}
+
+std::string UsageText(const std::string& program) {
+    return "Usage: " + program + " [--screen WIDTHxHEIGHT] [FILE]\n"
+           "Sumbrix, the arithmetic card game.\n"
+           "\n"
+           "  --screen WxH   the screen the game believes it runs on (default 1024x768);\n"
+           "                 the game plays at client widths 641 to 1280, that is screens\n"
+           "                 645 to 1284 pixels wide\n"
+           "  --help         show this help and leave\n"
+           "  --version      show the version and leave\n"
+           "\n"
+           "FILE, if given, only names the document; the game reads nothing from it.\n";
+}
+
+std::string VersionText() { return "Sumbrix 1.0.0.1 (Version D509)\n"; }
+
+void SetShellArguments(std::vector<std::string> args) { g_shellArgs = std::move(args); }
+const std::vector<std::string>& ShellArguments() { return g_shellArgs; }
+
+} // namespace platform

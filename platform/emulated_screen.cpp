@@ -1,0 +1,65 @@
+// The emulated screen and the scaled presentation of the client area; see emulated_screen.h.
+#include "platform/emulated_screen.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+SIZE g_screen = kDefaultScreen;
+
+// floor(a / b) for b > 0, also for negative a.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+} // namespace
+
+void SetEmulatedScreen(SIZE screen) { g_screen = screen; }
+SIZE EmulatedScreen() { return g_screen; }
+SIZE EmulatedClientSize() { return ClientSizeOnScreen(g_screen); }
+
+Presentation Presentation::Fit(SIZE client, int areaWidth, int areaHeight) {
+    Presentation p;
+    p.client = client;
+    if (client.cx <= 0 || client.cy <= 0 || areaWidth <= 0 || areaHeight <= 0) return p;
+    // Compare areaWidth / cx with areaHeight / cy without rounding.
+    if (int64_t(areaWidth) * client.cy <= int64_t(areaHeight) * client.cx) {
+        p.width = areaWidth;
+        p.height = int(int64_t(client.cy) * areaWidth / client.cx);
+    } else {
+        p.height = areaHeight;
+        p.width = int(int64_t(client.cx) * areaHeight / client.cy);
+    }
+    p.left = (areaWidth - p.width) / 2;
+    p.top = (areaHeight - p.height) / 2;
+    return p;
+}
+
+bool Presentation::WholeScale() const {
+    return client.cx > 0 && client.cy > 0 && width % client.cx == 0 && height % client.cy == 0 &&
+           width / client.cx == height / client.cy;
+}
+
+std::optional<POINT> Presentation::ToClient(int deviceX, int deviceY) const {
+    const int64_t dx = int64_t(deviceX) - left, dy = int64_t(deviceY) - top;
+    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return std::nullopt;
+    return POINT{LONG(dx * client.cx / width), LONG(dy * client.cy / height)};
+}
+
+RECT Presentation::ToDevice(const RECT& r) const {
+    if (client.cx <= 0 || client.cy <= 0) return RECT{};
+    return RECT{LONG(left + FloorDiv(int64_t(r.left) * width, client.cx)),
+                LONG(top + FloorDiv(int64_t(r.top) * height, client.cy)),
+                LONG(left + CeilDiv(int64_t(r.right) * width, client.cx)),
+                LONG(top + CeilDiv(int64_t(r.bottom) * height, client.cy))};
+}
+
+int Presentation::RenderScale() const { return std::clamp(int(std::lround(Scale())), 1, 3); }
+
+int WholeMultipleThatFits(SIZE client, int extraHeight, int availableWidth, int availableHeight) {
+    if (client.cx <= 0 || client.cy <= 0) return 1;
+    const int byWidth = availableWidth / client.cx;
+    const int byHeight = (availableHeight - extraHeight) / client.cy;
+    return std::max(1, std::min(byWidth, byHeight));
+}
+
+} // namespace platform
