@@ -9,7 +9,10 @@ set(SUMBRIX_DATA ${CMAKE_SOURCE_DIR}/data)
 # Debian wants the copyright file under the package's own name, not the project's.
 set(SUMBRIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/sumbrix)
 
-install(TARGETS sumbrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Games live in games/ under the prefix (/usr/games, /usr/local/games), which Debian's default
+# PATH holds for every user; the launcher runs the command by name.
+set(SUMBRIX_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the program")
+install(TARGETS sumbrix RUNTIME DESTINATION ${SUMBRIX_INSTALL_GAMESDIR})
 install(FILES ${SUMBRIX_DATA}/${SUMBRIX_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SUMBRIX_DATA}/${SUMBRIX_APP_ID}.metainfo.xml
@@ -65,8 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-open-sans, fonts-roboto-unhinted, fonts-urw-base35, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "arithmetic card game against the clock
-Sumbrix is a single-player card game of quick sums, rebuilt for the Linux
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sumbrix is a single-player card game of quick sums, rebuilt for the Linux
 desktop from a 1998 Windows game. Click a card of the face-down row, watch
 the wheel pick plus or times, click a second card, and the result goes to
 your total score. Wild cards take any value you give them; seven hands make

@@ -48,7 +48,7 @@ echo "package: $(basename "$deb")"
 step "checking the package's files and fields"
 dpkg-deb -x "$deb" "$work/root"
 want=(
-    usr/bin/sumbrix
+    usr/games/sumbrix
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/man/man6/sumbrix.6.gz
@@ -58,7 +58,7 @@ want=(
 )
 for size in "${icon_sizes[@]}"; do want+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 for f in "${want[@]}"; do [ -f "$work/root/$f" ] || fail "the package lacks /$f"; done
-[ -x "$work/root/usr/bin/sumbrix" ] || fail "/usr/bin/sumbrix is not executable"
+[ -x "$work/root/usr/games/sumbrix" ] || fail "/usr/games/sumbrix is not executable"
 
 for size in "${icon_sizes[@]}"; do
     got=$(identify -format '%wx%h' "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -109,8 +109,13 @@ installed_here=1
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get could not install the package"; }
 dpkg-query -L sumbrix >"$work/files"
-[ "$(command -v sumbrix)" = /usr/bin/sumbrix ] || fail "the launcher's command sumbrix is not /usr/bin/sumbrix"
-version=$(sumbrix --version 2>&1) || fail "sumbrix --version failed: $version"
+# The launcher's command, found as a desktop session finds it: on Debian's PATH for users
+# (root's PATH has no games folder).
+user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
+game=$(PATH=$user_path command -v "${exec_line%% *}") || fail "the launcher's command '$exec_line' is not on the PATH"
+[ "$game" = /usr/games/sumbrix ] || fail "the launcher's command is $game, not /usr/games/sumbrix"
+version=$("$game" --version 2>&1) || fail "sumbrix --version failed: $version"
 [ "$version" = "$expected_version" ] || fail "sumbrix --version printed '$version', not '$expected_version'"
 
 step "starting the installed game in its own Xvfb"
@@ -121,12 +126,22 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-SDL_AUDIODRIVER=dummy sumbrix >"$work/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n1) || true
+# Wait up to 30 s for its window, but no longer than the game lives.
+wid=""
+for _ in $(seq 300); do
+    wid=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) || true
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
 if [ -z "$wid" ]; then
     cat "$work/game.log" >&2
-    fail "the installed game showed no window within 30 s"
+    if kill -0 "$game_pid" 2>/dev/null; then fail "the installed game showed no window within 30 s"; fi
+    wait "$game_pid" && status=0 || status=$?
+    game_pid=""
+    fail "the installed game ended with status $status before showing a window"
 fi
 sleep 2 # let the first paint finish
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the game ended on its own after showing its window"; }
@@ -167,6 +182,6 @@ while read -r path; do
 done <"$work/files"
 if [ -d /usr/share/doc/sumbrix ]; then left+=(/usr/share/doc/sumbrix); fi
 [ ${#left[@]} -eq 0 ] || fail "files left behind after removal: ${left[*]}"
-if command -v sumbrix >/dev/null; then fail "sumbrix is still on the PATH after removal"; fi
+if PATH=$user_path command -v sumbrix >/dev/null; then fail "sumbrix is still on the PATH after removal"; fi
 
 echo "package_test: OK"
