@@ -2,6 +2,7 @@
 #include "platform/backend/sdl_audio.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace platform::sdl_audio {
@@ -31,23 +32,28 @@ void QuietAlsa() {
 
 std::optional<std::vector<int16_t>> DecodeForVoice(const void* image, size_t size) {
     if (!image || size == 0 || size > size_t(SDL_MAX_SINT32)) return std::nullopt;
+    // A short last ADPCM block still holds samples: decode them (SDL drops the block by default).
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_RWops* rw = SDL_RWFromConstMem(image, int(size));
     SDL_AudioSpec spec{};
     Uint8* wave = nullptr;
     Uint32 bytes = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wave, &bytes)) return std::nullopt;
 
+    // A whole-buffer conversion: unlike a stream, it keeps the resampler's last samples.
     std::optional<std::vector<int16_t>> samples;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kVoiceRate);
-    if (stream && SDL_AudioStreamPut(stream, wave, int(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        std::vector<int16_t> out(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
-        const int got = SDL_AudioStreamGet(stream, out.data(), int(out.size() * sizeof(int16_t)));
-        if (got >= 0) {
-            out.resize(size_t(got) / sizeof(int16_t));
-            samples = std::move(out);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kVoiceRate) >= 0) {
+        std::vector<Uint8> buf(size_t(bytes) * size_t(cvt.len_mult));
+        std::memcpy(buf.data(), wave, bytes);
+        cvt.buf = buf.data();
+        cvt.len = int(bytes);
+        if (!cvt.needed || SDL_ConvertAudio(&cvt) == 0) {
+            const size_t got = cvt.needed ? size_t(cvt.len_cvt) : bytes;
+            samples.emplace(got / sizeof(int16_t));
+            std::memcpy(samples->data(), buf.data(), samples->size() * sizeof(int16_t));
         }
     }
-    if (stream) SDL_FreeAudioStream(stream);
     SDL_FreeWAV(wave);
     return samples;
 }

@@ -8,6 +8,7 @@
 #include "harness/wave_builder.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -87,10 +88,11 @@ TEST_F(SoundTest, EachFormatDecodesToTheVoicesSamples) {
         for (size_t i = 0; i < c.expected.size(); ++i) worst = std::max(worst, std::abs((*samples)[i] - c.expected[i]));
         EXPECT_LE(worst, c.tolerance);
     }
-    // The encoder itself follows the sine closely, so the comparison above means something.
-    int drift = 0;
-    for (size_t i = 0; i < sine.size(); ++i) drift = std::max(drift, std::abs(adpcmEven.decoded[i] - sine[i]));
-    EXPECT_LT(drift, 2000);
+    // The encoder itself follows the sine (a few samples' lag at each block's start), so the
+    // comparison above means something.
+    double squares = 0;
+    for (size_t i = 0; i < sine.size(); ++i) squares += std::pow(adpcmEven.decoded[i] - sine[i], 2);
+    EXPECT_LT(std::sqrt(squares / double(sine.size())), 12000 * 0.05);
 }
 
 TEST_F(SoundTest, OtherRatesAreConvertedToTheVoicesRate) {
