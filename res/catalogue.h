@@ -67,7 +67,8 @@ inline constexpr Entry kCatalogue[] = {
     // Sounds, mono 22,050 Hz.
     Sound(132, Wave::Pcm8, 41057, "132_startup.wav", "sounds/startup.cpp", StartupTune),
     Sound(135, Wave::Pcm16, 11248, "135_refusal.wav", "sounds/refusal.cpp", RefusalBuzz),
-    Sound(149, Wave::MsAdpcm, 46806, "149_time_up.wav", "sounds/time_up.cpp", TimeUpSound),
+    // 46 whole ADPCM blocks of 1012 samples (2.11 s): decoders differ on a short last block.
+    Sound(149, Wave::MsAdpcm, 46552, "149_time_up.wav", "sounds/time_up.cpp", TimeUpSound),
     Sound(151, Wave::Pcm8, 16539, "151_set_end.wav", "sounds/set_end.cpp", SetEndSound),
     Sound(163, Wave::Pcm16, 242, "163_wheel_click.wav", "sounds/wheel_click.cpp", WheelClick),
     // Icons: 128 the program's (frame, about box, desktop), 129 the document's.
