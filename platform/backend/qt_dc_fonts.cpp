@@ -47,8 +47,9 @@ QFont ChooseFont(const FontRole& role, const FontSpec& spec, QString& family) {
     return f;
 }
 
-ResolvedFont Resolve(const FontSpec& spec) {
-    const FontRole& role = FontRoleForFace(spec.face);
+} // namespace
+
+ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& spec) {
     ResolvedFont r;
     r.font = ChooseFont(role, spec, r.family);
     r.font.setPixelSize(EmPixelsFor(spec.height, role));
@@ -64,14 +65,12 @@ ResolvedFont Resolve(const FontSpec& spec) {
     return r;
 }
 
-} // namespace
-
 const ResolvedFont& ResolveFont(const FontSpec& spec) {
     using Key = std::tuple<std::string, int, int, bool, bool, bool>;
     static std::map<Key, ResolvedFont> cache;
     Key key{spec.face, spec.height, spec.weight, spec.italic, spec.underline, spec.strikeOut};
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, Resolve(spec)).first;
+    if (it == cache.end()) it = cache.emplace(key, ResolveFontOfRole(FontRoleForFace(spec.face), spec)).first;
     return it->second;
 }
 

@@ -15,7 +15,11 @@ struct ResolvedFont {
     QString family;       // the family actually chosen, for tests
 };
 
+struct FontRole;
+
 // Resolved once per distinct description and kept for the run.
 const ResolvedFont& ResolveFont(const FontSpec& spec);
+// The first installed candidate of the role, sized for the spec's height (not cached).
+ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& spec);
 
 } // namespace platform
