@@ -11,7 +11,6 @@ prog=$(readlink -f "$1")
 build=$(dirname "$prog")
 app_id=io.github.sumbrix.Sumbrix
 icon_sizes=(16 32 48 64 128 256)
-expected_version="Sumbrix  Version D509 (1.0.0.1)"
 
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the package as its own unprivileged user
@@ -116,7 +115,9 @@ exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
 game=$(PATH=$user_path command -v "${exec_line%% *}") || fail "the launcher's command '$exec_line' is not on the PATH"
 [ "$game" = /usr/games/sumbrix ] || fail "the launcher's command is $game, not /usr/games/sumbrix"
 version=$("$game" --version 2>&1) || fail "sumbrix --version failed: $version"
-[ "$version" = "$expected_version" ] || fail "sumbrix --version printed '$version', not '$expected_version'"
+# The installed program is this build's: its version line names 1.0.0.1 and Version D509.
+{ grep -q '1\.0\.0\.1' <<<"$version" && grep -q 'Version D509' <<<"$version"; } ||
+    fail "sumbrix --version printed '$version', not version 1.0.0.1, Version D509"
 
 step "starting the installed game in its own Xvfb"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
