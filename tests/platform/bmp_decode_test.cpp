@@ -2,9 +2,11 @@
 // file header; the other uncompressed depths; damaged data is refused, not read past its end.
 #include "platform/bmp_decode.h"
 #include "platform/gdi_objects.h"
+#include "platform/resources.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 using platform::DecodeBmp;
@@ -108,6 +110,27 @@ TEST(BmpDecode, LoadBitmapOfAnUnknownNumberIsNull) {
     EXPECT_FALSE(holder.LoadBitmap(9999));
     BITMAP info;
     EXPECT_EQ(holder.GetBitmap(&info), 0);
+}
+
+TEST(BmpDecode, EveryPictureOfTheProgramLoads) {
+    int pictures = 0;
+    for (const platform::ResourceEntry& e : platform::ResourceTable()) {
+        if (std::string_view(e.type) != "BITMAP") continue;
+        ++pictures;
+        CBitmap holder;
+        ASSERT_TRUE(holder.LoadBitmap(e.id)) << e.id;
+        BITMAP info;
+        EXPECT_EQ(holder.GetBitmap(&info), int(sizeof(BITMAP)));
+        auto direct = DecodeBmp(e.data, e.size);
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(info.bmWidth, direct->width) << e.id;
+        EXPECT_EQ(info.bmHeight, direct->height) << e.id;
+        if (e.id == 131) {   // the card back
+            EXPECT_EQ(info.bmWidth, 98);
+            EXPECT_EQ(info.bmHeight, 134);
+        }
+    }
+    EXPECT_GE(pictures, 23);   // 9 pictures and 14 wheel frames
 }
 
 } // namespace
