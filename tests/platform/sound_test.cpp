@@ -206,6 +206,10 @@ TEST_F(SoundTest, TheGamesSoundsAreNamedByTheirNumbers) {
         ASSERT_NE(found, nullptr);
         const void* image = LockResource(LoadResource(AfxGetResourceHandle(), found));
         EXPECT_EQ(platform::SoundNumberOf(image), int(number));
+        // SDL decodes it, to as many samples as its header promises.
+        const auto samples = platform::sdl_audio::DecodeForVoice(image, SizeofResource(nullptr, found));
+        ASSERT_TRUE(samples);
+        EXPECT_EQ(samples->size(), platform::ReadWaveInfo(image, SizeofResource(nullptr, found))->frames);
         // Each plays, silently here, for as long as its header says.
         const int64_t before = clock.monotonicMs;
         EXPECT_TRUE(sndPlaySoundA(static_cast<LPCSTR>(image), kSync));
