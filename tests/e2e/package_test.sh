@@ -67,8 +67,9 @@ grep -q '<svg' "$work/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ||
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+# The fonts are named by hand; the libraries come from dpkg-shlibdeps, whatever the program links.
 for p in fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 \
-    libqt6widgets6 libqt6printsupport6 libqt6gui6 libsdl2-2.0-0; do
+    libqt6widgets6 libsdl2-2.0-0; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends does not name $p"
 done
 
