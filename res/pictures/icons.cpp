@@ -16,12 +16,15 @@ constexpr Rgb kCheckDark = rgb(0, 48, 176);
 constexpr Rgb kCheckLight = rgb(64, 128, 255);
 constexpr Rgb kOutline = rgb(16, 16, 48);
 
-// Places card-local points (card 0..14 x 0..20) rotated about the fan's pivot, then scales.
+constexpr double kCardW = 15, kCardH = 21;
+constexpr double kLift = 5;   // from the pivot to the bottom of each card
+
+// Places card-local points (card 0..kCardW x 0..kCardH) rotated about the fan's pivot, which
+// lies below the cards, then scales.
 struct Placement {
     double angle, scale, pivotX, pivotY;
     Pt map(double x, double y) const {
-        // The card hangs with its bottom centre 4 units above the pivot.
-        double lx = x - 7, ly = y - 24;
+        double lx = x - kCardW / 2, ly = y - kCardH - kLift;
         double r = angle * 3.14159265358979323846 / 180, c = std::cos(r), s = std::sin(r);
         return {(pivotX + lx * c - ly * s) * scale, (pivotY + lx * s + ly * c) * scale};
     }
@@ -33,17 +36,18 @@ struct Placement {
 };
 
 void Card(Painter& p, const Placement& at, int checks) {
-    FillContour(p, at.map(RoundRect(-0.8, -0.8, 14.8, 20.8, 2.2)), kOutline);
-    FillContour(p, at.map(RoundRect(0, 0, 14, 20, 1.6)), kWhite);
-    FillContour(p, at.map(Rect(1.8, 1.8, 12.2, 18.2)), kCheckLight);
+    FillContour(p, at.map(RoundRect(-0.8, -0.8, kCardW + 0.8, kCardH + 0.8, 2.2)), kOutline);
+    FillContour(p, at.map(RoundRect(0, 0, kCardW, kCardH, 1.6)), kWhite);
+    const double m = 1.8, fw = kCardW - 2 * m, fh = kCardH - 2 * m;
+    FillContour(p, at.map(Rect(m, m, m + fw, m + fh)), kCheckLight);
     // Check squares: `checks` across, the dark ones drawn over the light ground.
-    double cell = 10.4 / checks;
-    int rows = int(std::lround(16.4 / cell));
-    double ch = 16.4 / rows;
+    double cell = fw / checks;
+    int rows = int(std::lround(fh / cell));
+    double ch = fh / rows;
     Path dark;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < checks; ++c)
-            if ((r + c) % 2 == 0) dark.add(at.map(Rect(1.8 + c * cell, 1.8 + r * ch, 1.8 + (c + 1) * cell, 1.8 + (r + 1) * ch)));
+            if ((r + c) % 2 == 0) dark.add(at.map(Rect(m + c * cell, m + r * ch, m + (c + 1) * cell, m + (r + 1) * ch)));
     p.fill(dark, kCheckDark);
 }
 } // namespace
@@ -52,7 +56,7 @@ void DrawProgramIcon(Painter& p, int) {
     const double scale = p.width() / 32.0;
     // Fewer, larger checks where pixels are few.
     const int checks = p.width() <= 16 ? 2 : p.width() <= 32 ? 4 : 6;
-    for (double angle : {-24.0, 0.0, 24.0}) Card(p, {angle, scale, 16, 31}, checks);
+    for (double angle : {-16.0, 0.0, 16.0}) Card(p, {angle, scale, 16, 30.9}, checks);
 }
 
 void DrawDocumentIcon(Painter& p, int) {

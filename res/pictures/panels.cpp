@@ -4,7 +4,7 @@
 #include "res/artwork.h"
 #include "res/pictures/colours.h"
 #include "tools/resgen/shapes.h"
-#include "tools/resgen/stroke_text.h"
+#include "tools/resgen/pixel_text.h"
 
 namespace res {
 using namespace art;
@@ -40,10 +40,10 @@ void DrawPanel(Painter& p, const char* title) {
         FillContour(p, Ellipse(x, 49.5, 2.5, 2.5), kBevelDark);
         FillContour(p, Ellipse(x - 0.5, 49, 1.5, 1.5), kBevelLight);
     }
-    TextStyle style{7, 2, kNavy, 1.6, true};
-    DrawTextCentred(p, title, w / 2.0 + 1, 9.5, style);
-    style.colour = kWhite;
-    DrawTextCentred(p, title, w / 2.0, 8.5, style);
+    // The title in white with a navy shadow, on the top band (rows 3..13).
+    const int x = (w - PixelTextWidth(title)) / 2;
+    DrawPixelText(p, title, x + 1, 5, kNavy);
+    DrawPixelText(p, title, x, 4, kWhite);
 }
 } // namespace
 

@@ -29,6 +29,9 @@ constexpr Rgb kFrameLight = rgb(255, 214, 232);
 constexpr Rgb kFrameDark = rgb(200, 72, 136);
 constexpr Rgb kFrameEdge = rgb(128, 24, 80);
 constexpr Rgb kSignBlue = rgb(0, 48, 224);
+constexpr Rgb kGroove = rgb(112, 168, 112);
+constexpr Rgb kGrooveLight = rgb(240, 255, 240);
+constexpr Rgb kShadow = rgb(104, 152, 104);
 
 // A point on a reel: u is the distance along the circumference from the window's centre line.
 Pt OnReel(double x, double u) { return {x, kCy + kRadius * std::sin(u / kRadius)}; }
@@ -57,30 +60,35 @@ Contour Turned(const Contour& c, double degrees) {
 }
 
 // The plus sign: two bars 28 x 8, so its extent is whole pixels either side of the centre.
-Path SignShape(bool times, double u) {
+Path SignShape(bool times, double u, double shift = 0) {
     Contour across = Rect(-14, -4, 14, 4), down = Rect(-4, -14, 4, 14);
     if (times) {
         across = Turned(Rect(-13, -3.5, 13, 3.5), 45);
         down = Turned(Rect(-13, -3.5, 13, 3.5), -45);
     }
     Path p;
-    p.add(Wrap(across, kCx, u)).add(Wrap(down, kCx, u));
+    p.add(Wrap(across, kCx + shift, u + shift)).add(Wrap(down, kCx + shift, u + shift));
     return p;
 }
 
 Path ChevronShape(double x, double u) {
-    Contour flat = Polygon({{0, -5}, {9, 4}, {9, 9}, {0, 0}, {-9, 9}, {-9, 4}});
+    Contour flat = Polygon({{0, -7}, {9.5, 2.5}, {9.5, 8.5}, {0, -1}, {-9.5, 8.5}, {-9.5, 2.5}});
     return Path{}.add(Wrap(flat, x, u));
 }
 
-// The window's ground: pale green, shaded darker towards the top and bottom like a drum.
+// The window's ground: pale green, shaded darker towards the top and bottom like a drum, with
+// thin grooves between the three reels.
 void Ground(Painter& p) {
-    const int bands = 9;
+    const int bands = 20;
     for (int i = bands; i >= 0; --i) {
         double half = (kWinY1 - kWinY0) / 2 * (i + 1) / (bands + 1);
-        double t = double(i) / bands, fade = t * t;
-        Rgb c = rgb(int(216 - 72 * fade), int(255 - 44 * fade), int(216 - 72 * fade));
+        double t = double(i) / bands, fade = t * t * t;
+        Rgb c = rgb(int(220 - 80 * fade), int(255 - 48 * fade), int(220 - 80 * fade));
         FillRect(p, kWinX0, kCy - half, kWinX1, kCy + half, c);
+    }
+    for (double x : {kCx - 20, kCx + 19}) {
+        FillRect(p, x, kWinY0, x + 1, kWinY1, kGroove);
+        FillRect(p, x + 1, kWinY0, x + 2, kWinY1, kGrooveLight);
     }
 }
 
@@ -93,6 +101,7 @@ void Reels(Painter& p, int frame) {
         double u = i * kSignPitch - turned;
         if (std::abs(u) > reach - 8) continue;
         int k = ((i % 6) + 6) % 6;
+        p.fill(SignShape(k % 2 == 1, u, 1.5), kShadow);
         p.fill(SignShape(k % 2 == 1, u), kSignColours[k]);
     }
     for (int j = -6; j <= 18; ++j) {
@@ -111,8 +120,11 @@ void Frame(Painter& p) {
     FillContour(p, Polygon({{w - 1.0, 1}, {w - 1.0, h - 1.0}, {1, h - 1.0}, {4, h - 4.0}, {w - 4.0, h - 4.0}, {w - 4.0, 4}}),
                 kFrameDark);
     FillRect(p, 4, 4, w - 4, h - 4, kFramePink);
-    // The window sits in a dark rim.
-    FillRect(p, kWinX0 - 2, kWinY0 - 2, kWinX1 + 2, kWinY1 + 2, kFrameEdge);
+    // The window is sunk into the frame: dark above and left, light below and right.
+    FillContour(p, Polygon({{kWinX0 - 2, kWinY0 - 2}, {kWinX1 + 2, kWinY0 - 2}, {kWinX1, kWinY0}, {kWinX0, kWinY0},
+                            {kWinX0, kWinY1}, {kWinX0 - 2, kWinY1 + 2}}), kFrameEdge);
+    FillContour(p, Polygon({{kWinX1 + 2, kWinY0 - 2}, {kWinX1 + 2, kWinY1 + 2}, {kWinX0 - 2, kWinY1 + 2},
+                            {kWinX0, kWinY1}, {kWinX1, kWinY1}, {kWinX1, kWinY0}}), kFrameLight);
 }
 } // namespace
 

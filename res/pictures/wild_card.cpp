@@ -15,6 +15,7 @@ constexpr Rgb kSkin = rgb(255, 221, 186);
 constexpr Rgb kSkinEdge = rgb(176, 104, 64);
 constexpr Rgb kCheek = rgb(255, 150, 150);
 constexpr Rgb kHatBlue = rgb(0, 64, 208);
+constexpr Rgb kHatShade = rgb(0, 32, 144);
 constexpr Rgb kBellEdge = rgb(160, 96, 0);
 
 // Points along a quadratic curve from a to b pulled towards c.
@@ -41,35 +42,54 @@ void Bell(Painter& p, double x, double y) {
     FillContour(p, Ellipse(x - 0.8, y - 0.8, 1, 1), kWhite);
 }
 
+// A scallop of the ruff: half an ellipse hanging from (x0..x1, y).
+Contour Scallop(double x0, double x1, double y, double depth) {
+    auto arc = ArcPoints((x0 + x1) / 2, y, (x1 - x0) / 2, depth, 0, 180);
+    return Contour(arc.begin(), arc.end());
+}
+
 void Jester(Painter& p, double cx) {
-    // Hat: red, blue and red points ending in bells.
-    p.fill(Path{}.add(HatPoint({cx - 14, 60}, {cx - 6, 57}, {20, 44}, {cx - 20, 46}, {cx - 14, 48})), kRed);
-    p.fill(Path{}.add(HatPoint({cx + 6, 57}, {cx + 14, 60}, {98 - 20, 44}, {cx + 14, 48}, {cx + 20, 46})), kRed);
-    p.fill(Path{}.add(HatPoint({cx - 7, 57}, {cx + 7, 57}, {cx, 38.5}, {cx - 8, 46}, {cx + 8, 46})), kHatBlue);
-    Bell(p, 20, 44);
-    Bell(p, 98 - 20, 44);
-    Bell(p, cx, 38.5);
+    // Hat: two red points drooping to the sides and a blue one standing up, each with a
+    // darker fold down one side and a bell at its tip.
+    const Pt leftTip{19, 54}, rightTip{kCardWidth - 19, 54}, topTip{cx, 37.5};
+    p.fill(Path{}.add(HatPoint({cx - 16, 61}, {cx - 4, 55}, leftTip, {cx - 30, 50}, {cx - 16, 34})), kRed);
+    p.fill(Path{}.add(HatPoint({cx - 16, 61}, {cx - 12, 58}, leftTip, {cx - 30, 50}, {cx - 22, 44})), kDeepRed);
+    p.fill(Path{}.add(HatPoint({cx + 4, 55}, {cx + 16, 61}, rightTip, {cx + 16, 34}, {cx + 30, 50})), kRed);
+    p.fill(Path{}.add(HatPoint({cx + 12, 58}, {cx + 16, 61}, rightTip, {cx + 22, 44}, {cx + 30, 50})), kDeepRed);
+    p.fill(Path{}.add(HatPoint({cx - 9, 56}, {cx + 9, 56}, topTip, {cx - 10, 44}, {cx + 10, 44})), kHatBlue);
+    p.fill(Path{}.add(HatPoint({cx + 1, 56}, {cx + 9, 56}, topTip, {cx + 3, 46}, {cx + 10, 44})), kHatShade);
+    Bell(p, leftTip.x, leftTip.y);
+    Bell(p, rightTip.x, rightTip.y);
+    Bell(p, topTip.x, topTip.y);
     // Face.
-    FillContour(p, Ellipse(cx, 74, 13.5, 15), kSkinEdge);
-    FillContour(p, Ellipse(cx, 74, 12.5, 14), kSkin);
-    // Band across the brow, with lozenges.
-    FillContour(p, RoundRect(cx - 17, 56, cx + 17, 63, 3), kYellow);
-    p.fill(Ring(RoundRect(cx - 17, 56, cx + 17, 63, 3), RoundRect(cx - 16, 57, cx + 16, 62, 2)), kBellEdge);
+    FillContour(p, Ellipse(cx, 74, 14.5, 16), kSkinEdge);
+    FillContour(p, Ellipse(cx, 74, 13.5, 15), kSkin);
+    // Band across the brow, with red lozenges.
+    FillContour(p, RoundRect(cx - 18, 55, cx + 18, 63, 3), kBellEdge);
+    FillContour(p, RoundRect(cx - 17, 56, cx + 17, 62, 2), kYellow);
     for (double x = cx - 12; x <= cx + 12; x += 6)
-        FillContour(p, Polygon({{x, 57.5}, {x + 2.2, 59.5}, {x, 61.5}, {x - 2.2, 59.5}}), kRed);
-    // Eyes, cheeks, nose and smile.
-    for (double dx : {-5.0, 5.0}) {
-        FillContour(p, Ellipse(cx + dx, 70, 1.7, 2.4), kBlack);
-        FillContour(p, Ellipse(cx + dx * 1.75, 77, 2.6, 2.2), kCheek);
+        FillContour(p, Polygon({{x, 56.5}, {x + 2.2, 59}, {x, 61.5}, {x - 2.2, 59}}), kRed);
+    // Eyes with a glint, rosy cheeks, a round red nose and a wide smile.
+    for (double dx : {-5.5, 5.5}) {
+        FillContour(p, Ellipse(cx + dx, 70, 2, 2.8), kBlack);
+        FillContour(p, Ellipse(cx + dx + 0.6, 69, 0.8, 0.8), kWhite);
+        FillContour(p, Ellipse(cx + dx * 1.7, 77.5, 2.8, 2.2), kCheek);
     }
-    FillContour(p, Ellipse(cx, 75, 2.2, 2.2), kRed);
-    p.fill(Polyline(ArcPoints(cx, 78, 6.5, 5, 25, 155), 1.8), kDeepRed);
-    // Ruff: alternating red and white points under the chin.
-    for (int i = 0; i < 8; ++i) {
-        double x0 = cx - 20 + i * 5, x1 = x0 + 5;
-        FillContour(p, Polygon({{x0, 88}, {x1, 88}, {(x0 + x1) / 2, 99}}), i % 2 ? kWhite : kRed);
+    FillContour(p, Ellipse(cx, 75, 2.5, 2.5), kRed);
+    FillContour(p, Ellipse(cx - 0.8, 74.2, 0.8, 0.8), kWhite);
+    Contour smile = ArcPoints(cx, 78, 7.5, 6.5, 15, 165);
+    auto upper = ArcPoints(cx, 79.5, 6.5, 3.5, 165, 15);
+    smile.insert(smile.end(), upper.begin(), upper.end());
+    FillContour(p, smile, kDeepRed);
+    // Ruff: scallops in red and yellow round the neck, edged in brown.
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            double x0 = cx - 24 + row * 4 + i * 8, x1 = x0 + 8, y = 89 + row * 3;
+            if (row == 1 && i == 5) continue;
+            FillContour(p, Scallop(x0 - 0.6, x1 + 0.6, y, 5.6 + 0.6), kBellEdge);
+            FillContour(p, Scallop(x0, x1, y, 5.6), (i + row) % 2 ? kYellow : kRed);
+        }
     }
-    p.fill(Polyline({{cx - 20, 88}, {cx + 20, 88}}, 1.2), kDeepRed);
 }
 } // namespace
 

@@ -17,7 +17,7 @@ std::vector<float> RefusalBuzz(size_t samples) {
     buzz(0.25, 164.8, 0.22);
     LowPass lp(2500);
     for (float& v : s) v = lp(v);
-    Normalise(s, 0.70);
+    Normalise(s, 0.50);
     FadeEdges(s, 0.002, 0.01);
     return s;
 }

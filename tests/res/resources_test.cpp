@@ -173,18 +173,19 @@ TEST(Pictures, WildStripLabelsArePositiveInBlackThenNegativeInRed) {
 // its red pixels in the centre reel.
 struct Window {
     double cx, cy;
+    int width, height;
 };
 
 bool PaleGreen(QRgb c) { return qGreen(c) >= 180 && qRed(c) + 20 < qGreen(c) && qBlue(c) + 20 < qGreen(c); }
 
 Window WheelWindow(const QImage& img) {
-    // Row 65 and column 36 cross only the ground between the reels' contents.
+    // Row 65 and column 38 cross only the ground between the reels' contents.
     int left = 0, right = img.width() - 1, top = 0, bottom = img.height() - 1;
     while (left < img.width() && !PaleGreen(img.pixel(left, img.height() / 2))) ++left;
     while (right > 0 && !PaleGreen(img.pixel(right, img.height() / 2))) --right;
-    while (top < img.height() && !PaleGreen(img.pixel(36, top))) ++top;
-    while (bottom > 0 && !PaleGreen(img.pixel(36, bottom))) --bottom;
-    return {(left + right) / 2.0, (top + bottom) / 2.0};
+    while (top < img.height() && !PaleGreen(img.pixel(38, top))) ++top;
+    while (bottom > 0 && !PaleGreen(img.pixel(38, bottom))) --bottom;
+    return {(left + right) / 2.0, (top + bottom) / 2.0, right - left + 1, bottom - top + 1};
 }
 
 struct Sign {
@@ -207,6 +208,8 @@ Sign RedSignAtCentre(const QImage& img, const Window& w) {
 TEST(Pictures, WheelFrameZeroShowsARedPlusExactlyInTheMiddle) {
     QImage img = Picture(137);
     Window w = WheelWindow(img);
+    ASSERT_GT(w.width, 80);
+    ASSERT_GT(w.height, 100);
     Sign s = RedSignAtCentre(img, w);
     ASSERT_GT(s.x1 - s.x0, 15);
     EXPECT_DOUBLE_EQ(s.cx(), w.cx);
@@ -223,6 +226,8 @@ TEST(Pictures, WheelFrameZeroShowsARedPlusExactlyInTheMiddle) {
 TEST(Pictures, WheelFrameSevenShowsARedTimesExactlyInTheMiddle) {
     QImage img = Picture(159);
     Window w = WheelWindow(img);
+    ASSERT_GT(w.width, 80);
+    ASSERT_GT(w.height, 100);
     Sign s = RedSignAtCentre(img, w);
     ASSERT_GT(s.x1 - s.x0, 15);
     EXPECT_DOUBLE_EQ(s.cx(), w.cx);

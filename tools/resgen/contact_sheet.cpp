@@ -12,8 +12,10 @@ namespace {
 constexpr int kGap = 16, kLabel = 18, kZoom = 3;
 const Rgb kSheet = rgb(178, 182, 186);
 
-int ItemWidth(const Image& img) { return img.width + kGap / 2 + img.width * kZoom; }
-int ItemHeight(const Image& img) { return kLabel + img.height * kZoom; }
+int ItemWidth(const SheetItem& it) {
+    return it.image.width + (it.enlarge ? kGap / 2 + it.image.width * kZoom : 0);
+}
+int ItemHeight(const SheetItem& it) { return kLabel + it.image.height * (it.enlarge ? kZoom : 1); }
 
 void Blit(Image& dst, const Image& src, int x0, int y0, int zoom) {
     for (int y = 0; y < src.height * zoom; ++y) {
@@ -37,7 +39,7 @@ Image ContactSheet(const std::vector<SheetItem>& items, int maxWidth) {
     std::vector<Placed> at;
     int x = kGap, y = kGap, rowHeight = 0, width = 0;
     for (const SheetItem& it : items) {
-        int w = ItemWidth(it.image), h = ItemHeight(it.image);
+        int w = ItemWidth(it), h = ItemHeight(it);
         if (x > kGap && x + w + kGap > maxWidth) {
             x = kGap;
             y += rowHeight + kGap;
@@ -57,7 +59,7 @@ Image ContactSheet(const std::vector<SheetItem>& items, int maxWidth) {
     for (size_t i = 0; i < items.size(); ++i) {
         const Image& img = items[i].image;
         Blit(sheet, img, at[i].x, at[i].y + kLabel, 1);
-        Blit(sheet, img, at[i].x + img.width + kGap / 2, at[i].y + kLabel, kZoom);
+        if (items[i].enlarge) Blit(sheet, img, at[i].x + img.width + kGap / 2, at[i].y + kLabel, kZoom);
     }
     return sheet;
 }

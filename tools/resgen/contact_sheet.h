@@ -11,6 +11,7 @@ namespace art {
 struct SheetItem {
     std::string label;
     Image image;
+    bool enlarge = true;   // large icons are shown at their own size only
 };
 
 Image ContactSheet(const std::vector<SheetItem>& items, int maxWidth = 2400);

@@ -113,7 +113,7 @@ int WriteContactSheet(const fs::path& file) {
     }
     for (const res::Entry& e : res::kCatalogue)
         if (e.kind == res::Kind::Icon && !e.embedAs && e.width >= 48)
-            items.push_back({std::to_string(e.id) + " " + std::to_string(e.width), RenderIcon(e)});
+            items.push_back({std::to_string(e.id) + " " + std::to_string(e.width), RenderIcon(e), e.width < 128});
     WriteFile(file, art::EncodePng(art::ContactSheet(items)));
     return 0;
 }
