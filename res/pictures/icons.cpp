@@ -50,9 +50,40 @@ void Card(Painter& p, const Placement& at, int checks) {
             if ((r + c) % 2 == 0) dark.add(at.map(Rect(m + c * cell, m + r * ch, m + (c + 1) * cell, m + (r + 1) * ch)));
     p.fill(dark, kCheckDark);
 }
+
+// At 16 px a rotated card is a smudge, so the small icon is set on whole pixels: three cards
+// spread left to right, the middle one raised.
+void PixelCard(Painter& p, int x0, int y0) {
+    const int w = 8, h = 12;
+    FillRect(p, x0 + 1, y0, x0 + w - 1, y0 + h, kOutline);
+    FillRect(p, x0, y0 + 1, x0 + w, y0 + h - 1, kOutline);
+    FillRect(p, x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, kWhite);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            FillRect(p, x0 + 2 + 2 * c, y0 + 2 + 2 * r, x0 + 4 + 2 * c, y0 + 4 + 2 * r, (r + c) % 2 ? kCheckLight : kCheckDark);
+}
+
+void DrawSmallFan(Painter& p) {
+    PixelCard(p, 0, 3);
+    PixelCard(p, 8, 3);
+    PixelCard(p, 4, 1);
+}
+
+void DrawSmallPage(Painter& p) {
+    FillRect(p, 2, 0, 11, 1, kOutline);
+    FillRect(p, 2, 0, 3, 16, kOutline);
+    FillRect(p, 2, 15, 14, 16, kOutline);
+    FillRect(p, 13, 4, 14, 16, kOutline);
+    for (int i = 0; i < 4; ++i) FillRect(p, 10 + i, i, 11 + i, i + 1, kOutline);   // the fold's edge
+    FillRect(p, 3, 1, 10, 15, kWhite);
+    FillRect(p, 10, 4, 13, 15, kWhite);
+    for (int i = 0; i < 3; ++i) FillRect(p, 10 + i, 1 + i, 11 + i, 4, kFace);
+    for (int y = 6; y <= 12; y += 2) FillRect(p, 5, y, y == 6 ? 9 : 11, y + 1, kShade);
+}
 } // namespace
 
 void DrawProgramIcon(Painter& p, int) {
+    if (p.width() == 16) return DrawSmallFan(p);
     const double scale = p.width() / 32.0;
     // Fewer, larger checks where pixels are few.
     const int checks = p.width() <= 16 ? 2 : p.width() <= 32 ? 4 : 6;
@@ -60,6 +91,7 @@ void DrawProgramIcon(Painter& p, int) {
 }
 
 void DrawDocumentIcon(Painter& p, int) {
+    if (p.width() == 16) return DrawSmallPage(p);
     const double s = p.width() / 32.0;
     auto S = [s](Contour c) {
         for (Pt& q : c) { q.x *= s; q.y *= s; }
@@ -69,7 +101,7 @@ void DrawDocumentIcon(Painter& p, int) {
     FillContour(p, S(Polygon({{4, 0}, {21.4, 0}, {29, 7.6}, {29, 32}, {4, 32}})), kOutline);
     FillContour(p, S(page), kWhite);
     FillContour(p, S(Polygon({{21, 1}, {28, 8}, {21, 8}})), kFace);
-    for (double y = 12; y <= 26; y += 3.5) FillContour(p, S(Rect(9, y, y < 14 ? 18 : 24, y + 1.2)), kShade);
+    for (double y = 12; y <= 24; y += 4) FillContour(p, S(Rect(9, y, y < 14 ? 18 : 24, y + 1)), kShade);
 }
 
 } // namespace res
