@@ -4,26 +4,14 @@
 #include "platform/backend/qt_dc.h"
 #include "platform/bitmap.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "sumbrix_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);   // lives for the whole run
-}
 
 struct Client {
     platform::Framebuffer fb;
     std::unique_ptr<CDC> dc;
     explicit Client(qreal dpr) {
-        EnsureApplication();
         fb.Resize(1020, 700, dpr);
         dc = platform::MakeFramebufferDC(fb);
     }
