@@ -85,7 +85,7 @@ std::vector<uint8_t> Encode(const res::Entry& e, const fs::path& outDir) {
             fs::path ref = outDir / fs::path(e.file).replace_extension(".source.wav");
             WriteFile(ref, art::EncodeWav(s, art::WaveFormat::Pcm16));
         }
-        return art::EncodeWav(s, FormatOf(e.wave));
+        return art::EncodeWav(s, FormatOf(e.wave), "Sumbrix " + fs::path(e.file).stem().string());
     }
     }
     return {};

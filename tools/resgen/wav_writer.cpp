@@ -25,7 +25,7 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
     return out;
 }
 
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat format) {
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat format, const std::string& title) {
     ByteWriter fmt, data;
     const uint32_t n = uint32_t(samples.size());
     switch (format) {
@@ -71,6 +71,14 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat for
         Chunk(w, "fact", fact.take());
     }
     Chunk(w, "data", data.take());
+    if (!title.empty()) {
+        ByteWriter info;
+        info.tag("INFO");
+        std::vector<uint8_t> name(title.begin(), title.end());
+        name.push_back(0);
+        Chunk(info, "INAM", name);
+        Chunk(w, "LIST", info.take());
+    }
     w.patch32(4, uint32_t(w.size() - 8));
     return w.take();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace art {
@@ -11,6 +12,7 @@ constexpr int kSampleRate = 22050;
 constexpr int kAdpcmBlockAlign = 512;
 
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples);
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat format);
+// `title`, if given, goes into a LIST/INFO chunk after the data, as sound editors write it.
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, WaveFormat format, const std::string& title = {});
 
 } // namespace art
