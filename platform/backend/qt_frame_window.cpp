@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QExposeEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -117,10 +118,20 @@ void QtFrameWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+// A real resize only rescales the presentation: the emulated view keeps its size, so Windows
+// would send it no paint.
+void QtFrameWindow::resizeEvent(QResizeEvent* event) {
+    m_resized = true;
+    QMainWindow::resizeEvent(event);
+}
+
+// Exposures of the window are the system's repaints of what was covered; the first one only
+// maps the window, which the show has already painted.
 bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        if (!m_mapped) {
+        if (!m_mapped || m_resized) {
             m_mapped = true;
+            m_resized = false;
         } else {
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED

@@ -28,6 +28,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -39,7 +40,8 @@ private:
 
     CWnd* m_frame;
     QtViewWidget* m_view = nullptr;
-    bool m_mapped = false;   // the first exposure after showing is the show's own paint
+    bool m_mapped = false;    // the first exposure after showing is the show's own paint
+    bool m_resized = false;   // an exposure after a resize is redrawn from the framebuffer
 };
 
 } // namespace platform
