@@ -71,6 +71,8 @@ public:
     void SpinWheel();
     void ShowOperation();
     void DemoSpin();
+    void DemoComeToRest();
+    static int RestingFrame(int counter, int operation);
     void WheelFrameDelay(int n);
 
     // Wild values, second pick and scoring.

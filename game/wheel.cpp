@@ -17,10 +17,16 @@ void CVespolView::SpinWheel() {
         if (m_timeNow - 3 >= m_timeSpinStart) break;
         WheelFrameDelay(m_nWheelSpeed + 2 * m_nWheelFrame);
     }
-    // Come to rest on the drawn face at once: nothing is drawn in between.
-    const int face = m_nOperation == 1 ? 7 : 0;
-    while (m_nWheelFrame % 14 != face) ++m_nWheelFrame;
+    m_nWheelFrame = RestingFrame(m_nWheelFrame, m_nOperation);
     ShowOperation();
+}
+
+// The spin comes to rest on the drawn face at once, nothing drawn in between: the first counter
+// from `counter` on that shows frame 7 for TIMES or frame 0 for PLUS.
+int CVespolView::RestingFrame(int counter, int operation) {
+    const int face = operation == 1 ? 7 : 0;
+    while (counter % 14 != face) ++counter;
+    return counter;
 }
 
 void CVespolView::ShowOperation() {
@@ -44,6 +50,11 @@ void CVespolView::DemoSpin() {
         BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
         WheelFrameDelay(m_nWheelSpeed + 2 * m_nWheelFrame);
     }
+    DemoComeToRest();
+}
+
+// Frame by frame, each with its pause, to whichever face comes first.
+void CVespolView::DemoComeToRest() {
     while (m_nWheelFrame % 14 != 0 && m_nWheelFrame % 14 != 7) {
         ++m_nWheelFrame;
         BlitAtScale(m_bmpWheel[m_nWheelFrame % 14 + 1], m_rcWheel.left, m_rcWheel.top);
