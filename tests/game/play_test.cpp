@@ -308,7 +308,8 @@ TEST_F(PlayTest, ThreeSetsPlay21HandsWithAReshuffleEachSet) {
 TEST_F(PlayTest, RunOutAfterN1TicksEndsTheGameAtTheHandBoundary) {
     FirstPick(11, 0);
     Click(Slot(12));
-    int ticks = 1;   // FirstPick ticked once
+    // The tick overdue after the spin and FirstPick's own tick have come already.
+    int ticks = 400 - view->m_nCountdown;
     while (view->m_bTimeUp == 0 && ticks < 1000) {
         ASSERT_TRUE(fixture.Tick());
         ++ticks;
@@ -387,9 +388,9 @@ TEST_F(PlayTest, TheTickClearsTheDigitWindow) {
     for (int k = 0; k < 18; ++k) Click(Centre(view->m_rcCountdownUp));
     view->m_nCountdown = 10000;
     fixture.Repaint();   // shows 10000
-    FirstPick(11, 0);   // ticks once: 9999
-    ASSERT_EQ(view->m_nCountdown, 9999);
-    // The digits are those of "9999" alone: redrawing 9999 over a cleared window changes nothing.
+    FirstPick(11, 0);   // two ticks: 9999, then 9998
+    ASSERT_EQ(view->m_nCountdown, 9998);
+    // The digits are those of "9998" alone: redrawing it over a cleared window changes nothing.
     const QImage before = fixture.Pixels().copy(view->m_rcCountdownText.left, view->m_rcCountdownText.top, 74, 25);
     {
         OperationDC op(*view);
