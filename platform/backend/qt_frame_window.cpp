@@ -118,25 +118,23 @@ void QtFrameWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-// A real resize only rescales the presentation: the emulated view keeps its size, so Windows
-// would send it no paint.
-void QtFrameWindow::resizeEvent(QResizeEvent* event) {
-    m_resized = true;
-    QMainWindow::resizeEvent(event);
-}
-
-// Exposures of the window are the system's repaints of what was covered; the first one only
-// maps the window, which the show has already painted.
+// Exposures are the system's repaints of what was covered. One of the whole window while it
+// stayed exposed comes from mapping, resizing or maximising it, which only rescales the
+// presentation (the emulated view keeps its size), so Windows would send no paint; a part
+// uncovered, or the window coming back after it was unmapped or minimised, is repainted.
 bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        if (!m_mapped || m_resized) {
-            m_mapped = true;
-            m_resized = false;
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        if (!windowHandle()->isExposed()) {
+            m_unexposed = m_mapped;
         } else {
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
-            InvalidateViews(static_cast<QExposeEvent*>(event)->region());
+            const QRegion region = static_cast<QExposeEvent*>(event)->region();
             QT_WARNING_POP
+            if (m_unexposed) InvalidateViews(QRegion(rect()));
+            else if (m_mapped && !region.contains(rect())) InvalidateViews(region);
+            m_mapped = true;
+            m_unexposed = false;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -28,7 +28,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -40,8 +39,8 @@ private:
 
     CWnd* m_frame;
     QtViewWidget* m_view = nullptr;
-    bool m_mapped = false;    // the first exposure after showing is the show's own paint
-    bool m_resized = false;   // an exposure after a resize is redrawn from the framebuffer
+    bool m_mapped = false;      // exposed once: the show's own paint has covered it
+    bool m_unexposed = false;   // unmapped or minimised since
 };
 
 } // namespace platform
