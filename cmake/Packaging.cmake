@@ -55,7 +55,6 @@ set(CPACK_PACKAGE_NAME sumbrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Sumbrix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic card game against the clock")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(SUMBRIX_MAINTAINER "The Sumbrix developers <sumbrix@example.org>"
@@ -73,4 +72,7 @@ desktop from a 1998 Windows game. Click a card of the face-down row, watch
 the wheel pick plus or times, click a second card, and the result goes to
 your total score. Wild cards take any value you give them; seven hands make
 a set, and a countdown ends the game.")
+# `make package_source` packs the sources alone, without build folders or git's.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "\\.swp$")
 include(CPack)
