@@ -41,3 +41,12 @@ package: deps build
 contact-sheet:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet
+
+# Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in an Xvfb of
+# its own: medians and ratios in $(BUILD)/peers/results.md (see docs/performance.md).
+PEER_RUNS ?= 5
+.PHONY: bench-peers
+bench-peers: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
+	bench/peers/run.sh $(BUILD) $(PEER_RUNS)

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Sumbrix against its peers, measured from outside in an Xvfb of its own:
+#   bench/peers/run.sh BUILD_DIR [RUNS]        (make bench-peers runs it on build/)
+# Starts build/sumbrix --screen 1024x768, KPatience (kpat), AisleRiot (sol) and a bare Qt 6
+# Widgets window built here, one after the other, RUNS counted rounds after a warm-up round.
+# Each start gives: time to the window mapped and to the screen settled, resident memory once
+# idle, CPU over 10 s idle, click to first screen change (5 clicks), CPU over 10 s after a move
+# (Sumbrix: a card picked, the countdown running). Then the installed size of each with its
+# dependencies from a minimal Debian (installed_size.py). Writes BUILD_DIR/peers/results.md
+# (medians, Sumbrix/peer ratios, the machine) and the raw lines beside it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(cd "${1:?usage: run.sh BUILD_DIR [RUNS]}" && pwd)
+RUNS=${2:-5}
+SUMBRIX=$BUILD/sumbrix
+OUT=$BUILD/peers
+mkdir -p "$OUT"
+[ -x "$SUMBRIX" ] || { echo "run.sh: $SUMBRIX is not built" >&2; exit 1; }
+
+# The peers and the measuring tools are for measuring only: installed here, not by install-deps.
+need=(kpat aisleriot xvfb x11-utils dbus dbus-x11 gcc g++ pkg-config qt6-base-dev
+      libx11-dev libxdamage-dev libxfixes-dev libxtst-dev python3 binutils)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  echo "installing for the bench: ${missing[*]}" >&2
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+XW=$OUT/xwatch BARE=$OUT/bare_qt_window
+gcc -O2 -o "$XW" "$here/xwatch.c" -lX11 -lXdamage -lXfixes -lXtst
+g++ -O2 -fPIC -o "$BARE" "$here/bare_qt_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
+
+# A display, a session bus and a home of our own, so nothing of the user's leaks in.
+n=90; while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+work=$(mktemp -d); chmod 700 "$work"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1); buspid=$(echo "$bus" | tail -1)
+export HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
+unset SDL_AUDIODRIVER QT_QPA_PLATFORM
+cleanup() { kill "$buspid" "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# name | y below which updates are ignored (status bars) | click point (no spin) | move point | command
+PROGRAMS=(
+  "sumbrix|2000|276 54|400 180|$SUMBRIX --screen 1024x768"
+  "aisleriot|560|57 148|57 148|/usr/games/sol --variation klondike"
+  "kpat|515|84 128|84 128|/usr/games/kpat --gametype klondike"
+  "bare-qt6|2000|300 300|300 300|$BARE"
+)
+
+cpu_ms() { awk -v t="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"; }
+
+measure() {   # measure ROUND NAME YCUT "CX CY" "MX MY" CMD...
+  local round=$1 name=$2 ycut=$3 click=$4 move=$5; shift 5
+  local line pid c0 c1 idle rss pss firsts=() after
+  line=$(XWATCH_LOG=$OUT/$name.log "$XW" launch "$ycut" 1500 30000 -- "$@") || true
+  pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
+  [ -n "$pid" ] && [ -d /proc/$pid ] || { echo "round=$round name=$name failed: $line" >> "$OUT/raw.txt"; return; }
+  sleep 2
+  rss=$(awk '/VmRSS/{print $2}' /proc/$pid/status); pss=$(awk '/^Pss:/{print $2}' /proc/$pid/smaps_rollup)
+  c0=$(cpu_ms "$pid"); sleep 10; c1=$(cpu_ms "$pid"); idle=$((c1 - c0))
+  for _ in 1 2 3 4 5; do
+    firsts+=("$("$XW" click $click "$ycut" 800 5000 | sed -n 's/.*first_ms=\([-0-9.]*\).*/\1/p')")
+  done
+  # A move: for Sumbrix a card is picked (the wheel spins 2-3 s), then the countdown runs.
+  "$XW" click $move "$ycut" 300 6000 >/dev/null; sleep 4
+  c0=$(cpu_ms "$pid"); sleep 10; c1=$(cpu_ms "$pid"); after=$((c1 - c0))
+  echo "round=$round name=$name $line rss_kb=$rss pss_kb=$pss idle10s_cpu_ms=$idle" \
+       "click_ms=$(IFS=,; echo "${firsts[*]}") move10s_cpu_ms=$after" | tee -a "$OUT/raw.txt"
+  kill "$pid" 2>/dev/null; sleep 1; kill -9 "$pid" 2>/dev/null || true
+}
+
+: > "$OUT/raw.txt"
+for round in $(seq 0 "$RUNS"); do   # round 0 warms the caches and is not counted
+  for entry in "${PROGRAMS[@]}"; do
+    IFS='|' read -r name ycut click move cmd <<<"$entry"
+    # shellcheck disable=SC2086
+    measure "$round" "$name" "$ycut" "$click" "$move" $cmd
+  done
+done
+
+# Installed sizes: the peers' packages; Sumbrix's .deb if one was built, else its binary and
+# the fonts its package depends on; the bare window's binary and Qt's X11 plugin.
+deb=$(ls "$BUILD"/sumbrix_*.deb 2>/dev/null | head -1 || true)
+fonts=$(sed -n '/CPACK_DEBIAN_PACKAGE_DEPENDS/,/)/p' "$here/../../cmake/Packaging.cmake" | grep -o '"[^"]*"' | tr -d '" ')
+{
+  "$here/installed_size.py" sumbrix "${deb:-$SUMBRIX,qt6-qpa-plugins,$fonts}"
+  "$here/installed_size.py" aisleriot aisleriot
+  "$here/installed_size.py" kpat kpat
+  "$here/installed_size.py" bare-qt6 "$BARE,qt6-qpa-plugins"
+} > "$OUT/sizes.txt"
+
+python3 "$here/report.py" "$OUT/raw.txt" "$OUT/sizes.txt" "$RUNS" "bench/peers/run.sh ${1} ${RUNS}" > "$OUT/results.md"
+cat "$OUT/results.md"
