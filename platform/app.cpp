@@ -73,19 +73,27 @@ void CWinApp::LoadStdProfileSettings(UINT) {}
 void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate) { m_pTemplate.reset(pTemplate); }
 
 // The framework's shell commands: "/p FILE" prints, "/pt FILE PRINTER" prints to a printer,
-// a plain argument opens FILE. Flags are not case-sensitive.
+// a plain argument opens FILE. Differs from MFC: only the framework's own flag names are flags
+// (not case-sensitive), since a Linux path begins with '/' too.
+namespace {
+std::string ShellFlag(const std::string& arg) {
+    if (arg.size() < 2 || arg[0] != '/') return {};
+    std::string flag = arg.substr(1);
+    for (char& c : flag) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {"p", "pt", "dde", "automation", "embedding"}) {
+        if (flag == known) return flag;
+    }
+    return {};
+}
+} // namespace
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
-    const std::vector<std::string>& args = platform::ShellArguments();
     std::vector<std::string> params;
-    for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg[0] == '/') {
-            std::string flag = arg.substr(1);
-            for (char& c : flag) c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (flag == "p") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrint;
-            if (flag == "pt") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrintTo;
-        } else {
-            params.push_back(arg);
-        }
+    for (const std::string& arg : platform::ShellArguments()) {
+        const std::string flag = ShellFlag(arg);
+        if (flag == "p") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrint;
+        else if (flag == "pt") rCmdInfo.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+        else if (flag.empty()) params.push_back(arg);
     }
     if (params.empty()) return;
     rCmdInfo.m_strFileName = params[0];

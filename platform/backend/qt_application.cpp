@@ -12,10 +12,10 @@ namespace {
 // an exit code instead of a core dump. Qt's own warnings while starting are not shown.
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) return;
+    (void)message;   // Qt's own words speak of reinstalling plugins, which would mislead here
     const char* display = std::getenv("DISPLAY");
     const std::string where = display && *display ? std::string(" '") + display + "'" : std::string();
-    std::fprintf(stderr, "sumbrix: cannot open the display%s (%s)\n", where.c_str(),
-                 message.section('\n', 0, 0).toLocal8Bit().constData());
+    std::fprintf(stderr, "sumbrix: cannot open the display%s: is an X server running there?\n", where.c_str());
     std::fflush(stderr);
     _exit(1);
 }

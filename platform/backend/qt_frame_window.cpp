@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QExposeEvent>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -26,6 +28,21 @@ QKeySequence KeyOf(const Accelerator& a) {
     if (a.alt) mods |= Qt::AltModifier;
     return QKeySequence(QKeyCombination(mods, Qt::Key(a.key)));
 }
+
+// Separators as Windows draws them: an etched line with room above and below, so the one the
+// File menu begins with is seen (Qt's own are 2 px, lost against the popup's border).
+class MenuStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            s.setHeight(std::max(s.height(), 9));
+        }
+        return s;
+    }
+};
 
 void AddItems(QMenu* menu, const std::vector<MenuItem>& items, QtFrameWindow* frame,
               const std::function<void(UINT)>& post) {
@@ -53,8 +70,11 @@ QtFrameWindow::QtFrameWindow(CWnd* frame, const MenuResource* menu, const Accele
 QtFrameWindow::~QtFrameWindow() = default;
 
 void QtFrameWindow::BuildMenu(const MenuResource& menu) {
+    auto* style = new MenuStyle;
+    style->setParent(this);
     for (const MenuItem& popup : menu.popups) {
         QMenu* qmenu = menuBar()->addMenu(QString::fromStdString(popup.text));
+        qmenu->setStyle(style);
         // The File menu begins with a separator, and it is shown.
         qmenu->setSeparatorsCollapsible(false);
         AddItems(qmenu, popup.items, this, [this](UINT id) { PostCommand(id); });

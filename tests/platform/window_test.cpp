@@ -260,14 +260,16 @@ TEST_F(WindowTest, TicksGoOnWhileAMessageBoxIsOpen) {
 }
 
 TEST_F(WindowTest, WindowManagerCloseEndsTheProgram) {
-    View()->SetTimer(1, 60, nullptr);
+    CFrameWnd* frame = game.Frame();
+    TestView* view = View();
+    view->SetTimer(1, 60, nullptr);
     Native()->close();
-    EXPECT_TRUE(game.Frame()->IsWindow());   // handled in order, by the loop
+    EXPECT_TRUE(frame->IsWindow());   // handled in order, by the loop
     game.RunUntilIdle();
-    EXPECT_FALSE(game.Frame()->IsWindow());
-    EXPECT_FALSE(View()->IsWindow());
+    EXPECT_FALSE(frame->IsWindow());
+    EXPECT_FALSE(view->IsWindow());
     EXPECT_EQ(platform::TheMessageLoop().queue.QuitCode(), 0);
-    EXPECT_FALSE(platform::TheMessageLoop().timers.Has(View(), 1));
+    EXPECT_FALSE(platform::TheMessageLoop().timers.Has(view, 1));
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 

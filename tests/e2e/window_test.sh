@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program's window in an X server of its own: bad command lines and a missing display
+# give one line and a non-zero exit; the window opens at the emulated client size with the
+# frame's caption and menu, is screenshotted, and File > Exit leaves with exit code 0.
+# Usage: window_test.sh PATH-TO-SUMBRIX
+set -euo pipefail
+prog=$(readlink -f "$1")
+work=$(mktemp -d)
+out=${SUMBRIX_E2E_OUT:-$(dirname "$prog")/e2e}
+mkdir -p "$out"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+step() { echo "== $*"; }
+
+# Runs the program with the given arguments and environment changes; it must leave non-zero
+# with exactly one line on stderr that contains $1, and without a core dump.
+expect_one_line() {
+    local want=$1
+    shift
+    local status=0
+    (ulimit -c 0; env "$@" >"$work/out" 2>"$work/err") || status=$?
+    [ "$status" -ne 0 ] || fail "'$*' left with status 0"
+    [ "$status" -lt 128 ] || fail "'$*' was killed by signal $((status - 128)): $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$*' wrote $(wc -l <"$work/err") lines to stderr: $(cat "$work/err")"
+    grep -q -- "$want" "$work/err" || fail "'$*' said '$(cat "$work/err")', not something about '$want'"
+    echo "  $(cat "$work/err")"
+}
+
+step "bad command lines"
+for bad in abc 0x0 -5x3 99999x99999; do
+    expect_one_line "$bad" DISPLAY=:0 "$prog" --screen "$bad"
+done
+expect_one_line "--fullscreen" DISPLAY=:0 "$prog" --fullscreen
+"$prog" --help | grep -q -- "--screen" || fail "--help does not list --screen"
+"$prog" --version | grep -q "1.0.0.1" || fail "--version does not name 1.0.0.1"
+
+step "no display"
+expect_one_line "DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prog"
+expect_one_line "display" -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4747 "$prog"
+
+step "starting in its own Xvfb"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+SDL_AUDIODRIVER=dummy "$prog" --screen 800x600 >"$work/game.log" 2>&1 &
+game_pid=$!
+wid=""
+for _ in $(seq 300); do
+    wid=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) || true
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$wid" ] || { cat "$work/game.log" >&2; fail "no window within 30 s"; }
+sleep 2 # the first paint
+
+step "the window"
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended on its own"; }
+name=$(xdotool getwindowname "$wid")
+echo "  caption: $name"
+case "$name" in
+*" - Sumbrix") ;;
+*) fail "the caption '$name' does not end in ' - Sumbrix'" ;;
+esac
+xprop -id "$wid" WM_CLASS | grep -q '"Sumbrix"' || fail "WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
+# With no window manager the window keeps its own size: the 796x532 client of an 800x600
+# screen once (1280x1024 fits no more), under the menu bar.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "  geometry: ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -eq 796 ] || fail "the window is $WIDTH px wide, not 796"
+[ "$HEIGHT" -gt 532 ] && [ "$HEIGHT" -lt 580 ] || fail "the window is $HEIGHT px high, not 532 plus a menu bar"
+import -window "$wid" "$out/window.png"
+colours=$(identify -format '%k' "$out/window.png")
+[ "$colours" -gt 4 ] || fail "the window shows only $colours colours: the board was not drawn"
+menu_bar=$((HEIGHT - 532))
+# The client area begins below the menu bar: its bottom-left pixel is the board's white.
+corner=$(convert "$out/window.png" -format '%[pixel:p{2,'$((HEIGHT - 3))'}]' info:)
+case "$corner" in
+white | "srgb(255,255,255)") ;;
+*) fail "the client area's corner is $corner, not white" ;;
+esac
+echo "  screenshot: $out/window.png ($colours colours, menu bar $menu_bar px)"
+
+step "leaving through File > Exit"
+xdotool windowfocus --sync "$wid"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+import -window root "$out/file-menu.png"
+xdotool key --clearmodifiers x
+status=""
+for _ in $(seq 150); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the program did not leave through File > Exit within 15 s"
+game_pid=""
+[ "$status" -eq 0 ] || { cat "$work/game.log" >&2; fail "the program left with status $status"; }
+echo "window_test: OK"
