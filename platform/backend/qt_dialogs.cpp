@@ -1,5 +1,6 @@
 // Message boxes and dialogs from templates, run modal in a nested Qt loop that keeps our
 // paints and ticks going. When one closes, the views it covered get a WM_PAINT, as on Windows.
+#include "platform/backend/qt_dialogs.h"
 #include "platform/backend/event_loop.h"
 #include "platform/backend/native_window.h"
 #include "platform/backend/qt_view_widget.h"
@@ -7,8 +8,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -24,7 +28,14 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
-// Runs a modal widget, then repaints what it covered.
+QPixmap IconPixmap(const std::string& number, int size) {
+    const ResourceEntry* icon = FindResourceEntry("ICON", unsigned(std::stoul(number.empty() ? "0" : number)));
+    QPixmap pixmap;
+    if (icon) pixmap.loadFromData(icon->data, uint(icon->size));
+    return pixmap.isNull() ? pixmap : pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+} // namespace
+
 int RunCovering(QDialog& dialog) {
     QRect covered;
     const int result = RunModal([&] {
@@ -36,17 +47,25 @@ int RunCovering(QDialog& dialog) {
     return result;
 }
 
-// Dialog units of an 8-point MS Sans Serif dialog: 6 x 13 px base units at 96 dpi.
-int DluX(int x) { return int(std::lround(x * 6 / 4.0)); }
-int DluY(int y) { return int(std::lround(y * 13 / 8.0)); }
-
-QPixmap IconPixmap(const std::string& number, int size) {
-    const ResourceEntry* icon = FindResourceEntry("ICON", unsigned(std::stoul(number.empty() ? "0" : number)));
-    QPixmap pixmap;
-    if (icon) pixmap.loadFromData(icon->data, uint(icon->size));
-    return pixmap.isNull() ? pixmap : pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
+// The template's point size at the screen's resolution, as CreateFont(-MulDiv(pt, dpi, 72)).
+QFont DialogFont(const DialogTemplate& tpl, int logicalDpiY) {
+    QFont font;
+    font.setFamilies({"Liberation Sans", "Arimo", "DejaVu Sans", "Nimbus Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(tpl.fontPoints * logicalDpiY / 72.0))));
+    return font;
 }
-} // namespace
+
+QSize DialogBaseUnits(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize(int(std::lround(letters / 52.0)), int(std::ceil(metrics.height())));
+}
+
+// MulDiv rounds to the nearest pixel.
+int DialogUnitsToPixelsX(int units, QSize base) { return int(std::lround(units * base.width() / 4.0)); }
+int DialogUnitsToPixelsY(int units, QSize base) { return int(std::lround(units * base.height() / 8.0)); }
 
 int RunMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
@@ -55,42 +74,54 @@ int RunMessageBox(CWnd* owner, const std::string& text, const std::string& capti
     return IDOK;   // MB_OK has one button
 }
 
-int RunDialogBox(CWnd* owner, const DialogTemplate& tpl) {
-    QDialog dialog(TopLevelWidgetOf(owner), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(QString::fromStdString(tpl.caption));
-    dialog.setFixedSize(DluX(tpl.cx), DluY(tpl.cy));
-    QFont font;
-    font.setFamilies({"Liberation Sans", "DejaVu Sans", "Nimbus Sans"});
-    font.setPixelSize(11);   // 8 points at 96 dpi
-    dialog.setFont(font);
+std::unique_ptr<QDialog> BuildDialogBox(CWnd* owner, const DialogTemplate& tpl) {
+    auto dialog = std::make_unique<QDialog>(TopLevelWidgetOf(owner), Qt::Dialog | Qt::CustomizeWindowHint |
+                                                                          Qt::WindowTitleHint |
+                                                                          Qt::WindowSystemMenuHint |
+                                                                          Qt::WindowCloseButtonHint);
+    QDialog* d = dialog.get();
+    d->setWindowTitle(QString::fromStdString(tpl.caption));
+    const QFont font = DialogFont(tpl, d->logicalDpiY());
+    d->setFont(font);
+    const QSize base = DialogBaseUnits(font);
+    const auto DluX = [base](int x) { return DialogUnitsToPixelsX(x, base); };
+    const auto DluY = [base](int y) { return DialogUnitsToPixelsY(y, base); };
+    d->setFixedSize(DluX(tpl.cx), DluY(tpl.cy));
     for (const DialogControl& c : tpl.controls) {
         const QRect geometry(DluX(c.x), DluY(c.y), DluX(c.cx), DluY(c.cy));
         switch (c.kind) {
         case DialogControl::Static: {
-            auto* label = new QLabel(QString::fromStdString(c.text), &dialog);
+            auto* label = new QLabel(QString::fromStdString(c.text), d);
             label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setGeometry(geometry);
             break;
         }
         case DialogControl::Icon: {
-            auto* label = new QLabel(&dialog);
+            // A static icon takes the icon's own size, 32 x 32, whatever the template says.
+            auto* label = new QLabel(d);
             label->setPixmap(IconPixmap(c.text, 32));
-            label->setGeometry(geometry.topLeft().x(), geometry.topLeft().y(), 32, 32);
+            label->setGeometry(geometry.x(), geometry.y(), 32, 32);
             break;
         }
         case DialogControl::PushButton:
         case DialogControl::DefPushButton: {
-            auto* button = new QPushButton(QString::fromStdString(c.text), &dialog);
+            auto* button = new QPushButton(QString::fromStdString(c.text), d);
             button->setGeometry(geometry);
             button->setDefault(c.kind == DialogControl::DefPushButton);
+            button->setAutoDefault(c.kind == DialogControl::DefPushButton);
             const int id = c.id;
-            QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, id] { dialog.done(id); });
+            QObject::connect(button, &QPushButton::clicked, d, [d, id] { d->done(id); });
             break;
         }
         }
     }
-    const int result = RunCovering(dialog);
+    return dialog;
+}
+
+int RunDialogBox(CWnd* owner, const DialogTemplate& tpl) {
+    const std::unique_ptr<QDialog> dialog = BuildDialogBox(owner, tpl);
+    const int result = RunCovering(*dialog);
     return result == QDialog::Rejected ? IDCANCEL : result;
 }
 

@@ -1,0 +1,28 @@
+// The print path's Qt side, shared by qt_print.cpp (the application's printer and its jobs),
+// qt_print_dialogs.cpp (print, print setup, progress) and qt_print_preview.cpp.
+#pragma once
+#include "platform/print.h"
+
+class QPrinter;
+
+namespace platform {
+
+// The application's printer, made on first use and kept until Qt ends.
+QPrinter& AppQPrinter();
+// Makes sure the printer names a destination: the one chosen before, else the system's default
+// printer. False when neither exists (then a dialog must ask).
+bool UseDefaultPrinter();
+// Before a dialog: with no printer at all, the dialog offers the PDF file in the documents folder.
+void PrepareForDialog();
+// The player confirmed the printer in a dialog.
+void MarkPrinterChosen();
+
+bool RunQtPrintDialog(CWnd* owner, PrintDialogKind kind, UINT minPage, UINT maxPage);
+std::unique_ptr<PrintProgress> ShowQtPrintProgress(CWnd* owner, const std::string& docTitle,
+                                                   const std::string& printerName);
+PreviewEnd RunQtPrintPreview(CWnd* owner, UINT minPage, UINT maxPage, UINT& pages, const PrintUi::DrawPage& drawPage);
+
+// Where a page's printable area lies, in the printer's device units.
+PageGeometry GeometryOf(const QPrinter& printer);
+
+} // namespace platform
