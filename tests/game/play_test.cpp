@@ -117,7 +117,7 @@ TEST_F(PlayTest, SpeedButtonsAlwaysDrawBarsAndSpin) {
 
 // The bars beside the wheel are 128 - 4/10 of the speed long: 124 at 10, 80 at 120, none at 320.
 TEST_F(PlayTest, SpeedBarsShowTheSpeed) {
-    for (const auto [speed, length] : {std::pair{10, 124}, {120, 80}, {320, 0}}) {
+    for (const auto& [speed, length] : {std::pair{10, 124}, {120, 80}, {320, 0}}) {
         view->m_nWheelSpeed = speed;
         fixture.Repaint();
         const RECT w = view->m_rcWheel;
@@ -188,7 +188,7 @@ TEST_F(PlayTest, ADoubleClickIsNeitherAPickNorABuzz) {
 TEST_F(PlayTest, WildStripBoxes) {
     const int left = view->m_rcWildStrip.left;
     const int y = view->m_rcWildStrip.top;
-    for (const auto [dx, value] : {std::pair{0, 1}, {37, 1}, {38, 2}, {341, 9}, {342, -1}, {683, -9}}) {
+    for (const auto& [dx, value] : {std::pair{0, 1}, {37, 1}, {38, 2}, {341, 9}, {342, -1}, {683, -9}}) {
         EXPECT_EQ(view->WildStripValue(CPoint(left + dx, y)), value) << dx;
     }
     EXPECT_TRUE(view->HitsWildStrip(CPoint(left + 683, view->m_rcWildStrip.bottom)));
