@@ -31,6 +31,9 @@ bool RunOneRound();
 // clock; returns how many messages were dispatched. Stops after maxRounds.
 int RunUntilIdle(int maxRounds = 100000);
 
+// How many times the program's loop has gone to sleep in Qt (RunMessageLoop).
+long IdleWaits();
+
 // Empties the queue and the timer table (between tests).
 void ResetMessages();
 

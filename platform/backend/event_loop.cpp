@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 // While a nested Qt loop runs (a dialog), our queue is pumped this often.
 constexpr int kNestedPumpMs = 15;
+long g_idleWaits = 0;
 
 // Arms the single-shot wake for the moment the next timer is due; none when no timer is set.
 void ArmWake(QTimer& wake) {
@@ -43,6 +44,7 @@ int RunMessageLoop() {
         // Idle: asleep in Qt until an event comes or the next tick is due.
         ArmWake(wake);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++g_idleWaits;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return *loop.queue.QuitCode();
@@ -63,6 +65,8 @@ int RunModal(const std::function<int()>& exec) {
 }
 
 namespace test {
+long IdleWaits() { return g_idleWaits; }
+
 bool RunOneRound() { return platform::RunOneRound(); }
 
 int RunUntilIdle(int maxRounds) {

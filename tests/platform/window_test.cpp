@@ -5,6 +5,7 @@
 #include "harness/test_windows.h"
 #include "platform/backend/framebuffer.h"
 #include "platform/backend/qt_frame_window.h"
+#include "platform/backend/event_loop.h"
 #include "platform/backend/qt_view_widget.h"
 #include "platform/messages.h"
 #include "platform/window_impl.h"
@@ -273,4 +274,29 @@ TEST_F(WindowTest, WindowManagerCloseEndsTheProgram) {
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 
+} // namespace
+
+namespace {
+// The program's own loop sleeps between ticks: it wakes about once per tick, not in a busy
+// poll. Runs on the real clock for a few 20-ms periods.
+TEST(MessageLoop, SleepsUntilTheNextTickIsDue) {
+    testwin::TestApp app;
+    GameFixture game;
+    ASSERT_TRUE(game.Start(app));
+    platform::UseDrivenClock(nullptr);
+    game.View()->SetTimer(1, 20, nullptr);
+    Log().clear();
+    // The view's ticks are counted from the log; the fifth ends the loop.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Count("tick 1") >= 5) AfxPostQuitMessage(0);
+    });
+    watch.start(20);
+    const long before = platform::test::IdleWaits();
+    EXPECT_EQ(platform::RunMessageLoop(), 0);
+    const long waits = platform::test::IdleWaits() - before;
+    EXPECT_GE(Count("tick 1"), 5);
+    EXPECT_LE(waits, 4 * Count("tick 1") + 10);   // a tick's wake, the watch's, a few of Qt's
+    platform::TheMessageLoop().queue.ClearQuit();
+}
 } // namespace
