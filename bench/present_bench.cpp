@@ -1,0 +1,49 @@
+// What presenting the view costs: the framebuffer of the 1020x700 client repainted into the real
+// window (offscreen platform) at scale 1, at scale 2, and fitted to a 1920x1080 screen (x1.54,
+// smoothed), for the whole client and for the countdown digits a tick redraws.
+#include "harness/game_fixture.h"
+#include "harness/test_windows.h"
+#include "platform/backend/framebuffer.h"
+#include "platform/backend/qt_frame_window.h"
+#include "platform/backend/qt_view_widget.h"
+#include "platform/window_impl.h"
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Shown {
+    testwin::TestApp app;
+    GameFixture game;
+    platform::Framebuffer* fb = nullptr;
+
+    // The view widget w x h real pixels.
+    Shown(int w, int h) {
+        game.Start(app);
+        auto* frame = dynamic_cast<platform::QtFrameWindow*>(game.Frame()->Impl()->native.get());
+        platform::QtViewWidget* view = platform::ViewWidgetOf(game.View());
+        for (int i = 0; i < 10 && view->size() != QSize(w, h); ++i) {
+            frame->resize(frame->width() + w - view->width(), frame->height() + h - view->height());
+            QApplication::processEvents();
+        }
+        game.RunUntilIdle();
+        fb = platform::FramebufferOf(game.View());
+    }
+};
+
+void Present(benchmark::State& state, const QRect& area) {
+    Shown shown(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        shown.fb->MarkDirty(area);
+        platform::PresentAll();
+    }
+    state.counters["render_scale"] = shown.fb->DevicePixelRatio();
+}
+
+void BM_PresentWholeClient(benchmark::State& state) { Present(state, QRect(0, 0, 1020, 700)); }
+void BM_PresentCountdownDigits(benchmark::State& state) { Present(state, QRect(211, 37, 74, 24)); }
+
+BENCHMARK(BM_PresentWholeClient)->Args({1020, 700})->Args({2040, 1400})->Args({1573, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentCountdownDigits)->Args({1020, 700})->Args({2040, 1400})->Args({1573, 1080})->Unit(benchmark::kMicrosecond);
+
+} // namespace
