@@ -54,7 +54,8 @@ ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& spec) {
     r.font = ChooseFont(role, spec, r.family);
     r.font.setPixelSize(EmPixelsFor(spec.height, role));
     r.font.setHintingPreference(QFont::PreferNoHinting);
-    r.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    // GDI draws each character on its own: no ligatures ("fi", "ffl") and no kerning.
+    r.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
     r.font.setKerning(false);   // GDI text is not kerned
     r.font.setUnderline(spec.underline);
     r.font.setStrikeOut(spec.strikeOut);
