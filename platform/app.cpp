@@ -1,15 +1,18 @@
 // Stands in for MFC's CWinApp, CSingleDocTemplate, CCommandLineInfo and CDialog: the
 // application object, the single-document template that creates the document, frame and view,
 // the shell commands and modal dialogs. Differs from MFC: there is one template and one
-// document for the run; no registry is read or written; print setup has no dialog yet.
+// document for the run; the profile is an INI file (settings.h).
 #include "platform/app.h"
 #include "platform/backend/native_window.h"
 #include "platform/command_line.h"
 #include "platform/messages.h"
+#include "platform/print.h"
+#include "platform/settings.h"
 #include "platform/shell_resources.h"
 #include "platform/test_api.h"
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -22,6 +25,12 @@ template <class T> std::unique_ptr<T> CreateAs(const CRuntimeClass& rc) {
     object.release();
     return std::unique_ptr<T>(typed);
 }
+
+std::string AppTitle(const CWinApp& app) {
+    return app.m_pszAppName.IsEmpty() ? platform::LoadShellString(platform::AFX_IDS_APP_TITLE) : app.m_pszAppName.str();
+}
+
+bool g_stdProfileLoaded = false;
 
 CString DefaultTitle(UINT nIDResource) {
     const std::string name = platform::DocStringField(platform::LoadShellString(nIDResource), platform::DocString::DocName);
@@ -49,6 +58,10 @@ CWinApp* AfxGetApp() { return g_app; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() {
+    // SaveStdProfileSettings: the print preview's page count is the one value kept.
+    if (g_stdProfileLoaded && platform::PreviewPages() != 0) {
+        platform::WriteProfileInt("Settings", "PreviewPages", int(platform::PreviewPages()));
+    }
     const std::optional<int> code = platform::TheMessageLoop().queue.QuitCode();
     return code.value_or(0);
 }
@@ -66,9 +79,17 @@ BOOL CWinApp::OnCmdMsg(UINT nID) {
     }
 }
 
-// The profile lives nowhere: the game keeps no settings and the framework's own are not kept.
-void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) { m_pszRegistryKey = lpszRegistryKey; }
-void CWinApp::LoadStdProfileSettings(UINT) {}
+// The profile: under the key, a part named after the application title.
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
+    m_pszRegistryKey = lpszRegistryKey;
+    platform::SetProfileKey(lpszRegistryKey ? lpszRegistryKey : "", AppTitle(*this));
+}
+
+// No recent-file list is kept; the framework's own value is the preview's page count.
+void CWinApp::LoadStdProfileSettings(UINT) {
+    platform::SetPreviewPages(UINT(std::max(0, platform::GetProfileInt("Settings", "PreviewPages", 0))));
+    g_stdProfileLoaded = true;
+}
 
 void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate) { m_pTemplate.reset(pTemplate); }
 
@@ -156,8 +177,7 @@ bool CWinApp::CreateDocumentAndWindows() {
     return true;
 }
 
-// The printer choice dialog belongs to the print path, which has none yet.
-void CWinApp::OnFilePrintSetup() {}
+void CWinApp::OnFilePrintSetup() { platform::RunPrintSetup(m_pMainWnd); }
 void CWinApp::OnAppAbout() {}
 
 // ---- CDialog

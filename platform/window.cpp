@@ -123,6 +123,8 @@ void CWnd::UpdateWindow() {
 BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!IsWindow()) return FALSE;
     const bool wasVisible = m_impl->native && m_impl->native->IsVisible();
+    // A window created with WS_MAXIMIZE opens maximised when it is first shown.
+    if (!m_impl->shown && nCmdShow == SW_SHOW && (m_impl->style & WS_MAXIMIZE)) nCmdShow = SW_SHOWMAXIMIZED;
     if (m_impl->native) m_impl->native->Show(nCmdShow);
     if (!m_impl->shown) {
         // The first show paints the window and everything in it.

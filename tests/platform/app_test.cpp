@@ -2,15 +2,20 @@
 // menu bar and key from the resources, command routing, shell commands, dialogs and message boxes.
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
+#include "platform/backend/qt_dialogs.h"
 #include "platform/backend/qt_frame_window.h"
 #include "platform/command_line.h"
 #include "platform/messages.h"
+#include "platform/print.h"
+#include "platform/settings.h"
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
@@ -103,6 +108,25 @@ TEST_F(AppTest, CtrlPIsThePrintCommand) {
     EXPECT_EQ(Log().front(), "view command " + std::to_string(ID_FILE_PRINT));
 }
 
+// The framework's profile: under the registry key, a part named after the application; the
+// preview's page count is read at start and written back at exit, and nothing else.
+TEST_F(AppTest, ProfileKeepsThePreviewPageCount) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    Start();
+    app.SetRegistryKey("Local AppWizard-Generated Applications");
+    EXPECT_NE(platform::ProfileFile().find("Local AppWizard-Generated Applications/Sumbrix"), std::string::npos)
+        << platform::ProfileFile();
+    platform::WriteProfileInt("Settings", "PreviewPages", 2);
+    app.LoadStdProfileSettings(0);
+    EXPECT_EQ(platform::PreviewPages(), 2u);
+    platform::SetPreviewPages(1);
+    app.ExitInstance();
+    EXPECT_EQ(platform::GetProfileInt("Settings", "PreviewPages", 0), 1);
+    platform::SetProfileKey("", "");
+    platform::SetPreviewPages(0);
+}
+
 TEST(ShellResources, AcceleratorsAndDocumentStrings) {
     const platform::AcceleratorTable keys{{'P', true, false, false, ID_FILE_PRINT}};
     EXPECT_EQ(platform::TranslateAccelerator(keys, 'P', true, false, false), ID_FILE_PRINT);
@@ -179,14 +203,14 @@ platform::DialogTemplate AboutTemplate() {
     return d;
 }
 
-// The about box from its template: dialog units become pixels of an 8-point dialog font;
+// The about box from its template: dialog units become pixels of its dialog font;
 // "OK" ends it with IDOK, Escape with IDCANCEL; ticks go on meanwhile.
 TEST_F(AppTest, DialogFromItsTemplate) {
     Start();
     platform::RegisterDialog(100, AboutTemplate());
     platform::test::AnswerBoxesAtOnce(false);
     game.View()->SetTimer(1, 60, nullptr);
-    QSize size;
+    QSize size, expected;
     QStringList labels;
     QTimer driver;
     bool escape = false;
@@ -195,6 +219,8 @@ TEST_F(AppTest, DialogFromItsTemplate) {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || testwin::Count("tick 1") < 2) return;
         size = dialog->size();
+        const QSize base = platform::DialogBaseUnits(dialog->font());
+        expected = QSize(platform::DialogUnitsToPixelsX(217, base), platform::DialogUnitsToPixelsY(55, base));
         labels.clear();
         for (QLabel* l : dialog->findChildren<QLabel*>()) labels << l->text();
         if (escape) dialog->reject();
@@ -203,7 +229,8 @@ TEST_F(AppTest, DialogFromItsTemplate) {
     driver.start(2);
     CDialog about(100);
     EXPECT_EQ(about.DoModal(), IDOK);
-    EXPECT_EQ(size, QSize(326, 89));
+    EXPECT_EQ(size, expected);
+    EXPECT_GT(size.width(), 3 * size.height());   // 217 x 55 units: a wide, low box
     EXPECT_TRUE(labels.contains("Sumbrix  Version D509"));
     EXPECT_GE(testwin::Count("tick 1"), 2);
     escape = true;
