@@ -2,7 +2,7 @@
 #include "app/shell_resources.h"
 #include "platform/shell_resources.h"
 
-const char* const kMakersNoticeLine = "Copyright (C) 1998. All rights reserved.";
+const char* const kMakersNoticeLine = "Copyright (C) 1998";
 
 namespace {
 using platform::DialogControl;

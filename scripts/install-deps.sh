@@ -7,12 +7,14 @@ PACKAGES=(
   # build
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libxkbcommon-dev
-  libsdl2-dev zlib1g-dev
+  libsdl2-dev zlib1g-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the board and the print-out are drawn with
   fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  # printing through a real CUPS queue in the end-to-end tests
+  cups cups-client cups-bsd printer-driver-cups-pdf
   # the Debian package and its checks
   dpkg-dev file desktop-file-utils appstream lintian man-db
 )

@@ -1,0 +1,40 @@
+// The frame's Motif hints on X11; see x11_wm_hints.h. Qt always allows moving and resizing in
+// the hints it writes, so the property is written again here after Qt's.
+#include "platform/backend/x11_wm_hints.h"
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+// The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
+constexpr uint32_t kHintsFunctions = 1u << 0, kHintsDecorations = 1u << 1;
+constexpr uint32_t kFunctionClose = 1u << 5;
+constexpr uint32_t kDecorBorder = 1u << 1, kDecorTitle = 1u << 3;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name, size_t length) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(length), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+} // namespace
+
+bool AskForFixedFrame(QWindow& window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    static const char kName[] = "_MOTIF_WM_HINTS";
+    const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
+    if (atom == XCB_ATOM_NONE) return false;
+    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionClose, kDecorBorder | kDecorTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom, 32, 5, hints);
+    xcb_flush(connection);
+    return true;
+}
+
+} // namespace platform
