@@ -42,9 +42,13 @@ QPageSize PageSizeNamed(const std::string& name) {
     return QPageSize();
 }
 
+// An empty name is the default print-out in the documents folder, which is made if the desktop
+// has none yet (the print dialog refuses a file it cannot write).
 void UsePdfFile(QPrinter& printer, const std::string& file) {
+    const QString name = QString::fromStdString(file.empty() ? DefaultPdfFile() : file);
+    if (file.empty()) QDir().mkpath(QFileInfo(name).path());
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file.empty() ? DefaultPdfFile() : file));
+    printer.setOutputFileName(name);
 }
 
 void UseQueue(QPrinter& printer, const QString& name) {
@@ -81,8 +85,6 @@ public:
     bool StartDoc(const std::string& docName) override {
         m_printer.setDocName(Latin1(docName));
         const QString file = m_printer.outputFileName();
-        // The documents folder is made for the default print-out if the desktop has none yet.
-        if (IsPdf(m_printer) && file == QString::fromStdString(DefaultPdfFile())) QDir().mkpath(QFileInfo(file).path());
         if (m_painter.begin(&m_printer) && m_printer.printerState() != QPrinter::Error) return true;
         if (m_painter.isActive()) m_painter.end();
         if (IsPdf(m_printer)) {

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The print path as the player meets it, in an X server of its own with no printer: the about
+# box, the print preview (and the board repainted when it closes), Ctrl+P on the set-up screen
+# opening the print dialog, which offers a PDF file in the documents folder and prints there,
+# Ctrl+P doing nothing once play has started, and Alt+F4 leaving without a question.
+# Usage: print_ui_test.sh PATH/TO/sumbrix   (SUMBRIX_E2E_SHOTS=DIR keeps the screenshots)
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
+prog=$(readlink -f "$1")
+work=$(mktemp -d)
+display=":$((40 + RANDOM % 400))"
+xvfb_pid=""; game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true; fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+keep() { [ -n "${SUMBRIX_E2E_SHOTS:-}" ] && mkdir -p "$SUMBRIX_E2E_SHOTS" && cp "$work"/*.png "$SUMBRIX_E2E_SHOTS"/ || true; }
+fail() { echo "print_ui_test: FAIL: $*" >&2; keep; exit 1; }
+step() { echo "== $*"; }
+
+Xvfb "$display" -screen 0 1100x860x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A home of its own, and no print server: the print dialog has only a PDF file to offer.
+export HOME="$work/home" CUPS_SERVER="$work/no-cups.sock"
+unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir -p "$HOME"
+SDL_AUDIODRIVER=dummy "$prog" --screen 1024x768 >"$work/out.log" 2>&1 &
+game_pid=$!
+main=$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -n1)
+sleep 1.5
+
+shot() { import -window root "$work/$1.png"; }
+colour() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# How many pixels of a client rectangle differ between two screenshots.
+differ() { # name1 name2 left top right bottom
+    convert "$work/$1.png" -crop "$(($5 - $3))x$(($6 - $4))+$(($3 + ox))+$(($4 + oy))" +repage "$work/a.png"
+    convert "$work/$2.png" -crop "$(($5 - $3))x$(($6 - $4))+$(($3 + ox))+$(($4 + oy))" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
+}
+# Non-white pixels of a screen rectangle.
+inked() { # name left top width height
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -fill black +opaque white -format "%[fx:int(w*h*(1-mean))]" info:
+}
+# The program's visible windows other than the frame.
+others() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -vx "$main" || true; }
+# Waits up to $1 tenths of a second for a visible window other than the frame; prints its id.
+wait_other() {
+    local w
+    for _ in $(seq "$1"); do
+        w=$(others | head -n1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+wait_gone() {
+    for _ in $(seq 50); do [ -z "$(others)" ] && return 0; sleep 0.1; done
+    return 1
+}
+keys() { xdotool windowfocus --sync "$main" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; sleep 0.3; }
+
+shot start
+ox=0; oy=0
+for y in $(seq 0 60); do [ "$(colour start 5 "$y")" = "255,255,255" ] && { oy=$y; break; }; done
+[ "$oy" -gt 0 ] || fail "no menu bar above the client area"
+caption=$(xdotool getwindowname "$main")
+echo "  caption: $caption"
+case "$caption" in *" -- Version D509 of - Sumbrix") ;; *) fail "the caption is '$caption'" ;; esac
+
+step "the about box"
+keys alt+h a
+about=$(wait_other 50) || fail "Help > About opened no window"
+[ "$(xdotool getwindowname "$about")" = "About Sumbrix" ] || fail "the about box is titled '$(xdotool getwindowname "$about")'"
+sleep 0.5
+import -window "$about" "$work/about.png"
+[ "$(identify -format '%k' "$work/about.png")" -gt 8 ] || fail "the about box is blank"
+xdotool key --clearmodifiers Return
+wait_gone || fail "Return did not close the about box (OK is the default button)"
+
+step "the print preview"
+keys alt+f v
+preview=$(wait_other 50) || fail "File > Print Preview opened no window"
+sleep 1.5
+shot preview
+eval "$(xdotool getwindowgeometry --shell "$preview")"
+# The page: a white sheet with the title and 42 lines of black text on it.
+[ "$(inked preview "$X" "$((Y + 40))" "$WIDTH" "$((HEIGHT - 40))")" -gt 2000 ] || fail "the preview shows no page"
+xdotool key --clearmodifiers Escape
+wait_gone || fail "Escape did not close the preview"
+sleep 1
+shot after-preview
+[ "$(differ start after-preview 0 0 1020 700)" -lt 50 ] || fail "the board was not repainted after the preview"
+
+step "Ctrl+P on the set-up screen"
+keys ctrl+p
+dialog=$(wait_other 50) || fail "Ctrl+P opened no print dialog"
+[ "$(xdotool getwindowname "$dialog")" = "Print" ] || fail "the print dialog is titled '$(xdotool getwindowname "$dialog")'"
+sleep 0.5
+shot print-dialog
+xdotool key --clearmodifiers Return
+wait_gone || fail "the print dialog did not close"
+pdf="$HOME/Documents/Sumbrix instructions.pdf"
+for _ in $(seq 100); do [ -s "$pdf" ] && break; sleep 0.1; done
+[ -s "$pdf" ] || fail "nothing was printed to '$pdf'"
+pdftotext -layout "$pdf" - | grep -q "Sumbrix is a game of sums and products" || fail "the PDF holds no instructions"
+echo "  printed to $pdf"
+
+step "Ctrl+P once play has started"
+xdotool mousemove $((200 + ox)) $((150 + oy)) click 1
+sleep 4 # the wheel's spin
+shot playing
+keys ctrl+p
+if w=$(wait_other 20); then fail "Ctrl+P during play opened '$(xdotool getwindowname "$w")'"; fi
+
+step "Alt+F4 leaves"
+keys alt+F4
+status=""
+for _ in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "Alt+F4 did not end the program"
+game_pid=""
+[ "$status" -eq 0 ] || fail "the program left with status $status"
+keep
+echo "print_ui_test: OK"
