@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/window_impl.h"
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -258,6 +259,21 @@ TEST_F(WindowTest, TicksGoOnWhileAMessageBoxIsOpen) {
     EXPECT_EQ(title, "SDI:SUMBRIX");
     EXPECT_EQ(text, "No timer available");
     EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+// A menu pulled down is no modal loop of its own here: the program's loop goes on ticking.
+TEST_F(WindowTest, TicksGoOnWhileAMenuIsOpen) {
+    View()->SetTimer(1, 60, nullptr);
+    QAction* file = Native()->menuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    Native()->menuBar()->setActiveAction(file);
+    game.RunUntilIdle();
+    ASSERT_TRUE(file->menu()->isVisible());
+    EXPECT_TRUE(game.Tick());
+    EXPECT_TRUE(game.Tick());
+    EXPECT_EQ(Count("tick 1"), 2);
+    EXPECT_TRUE(file->menu()->isVisible());
+    file->menu()->close();
 }
 
 TEST_F(WindowTest, WindowManagerCloseEndsTheProgram) {
