@@ -1,6 +1,7 @@
 // The frame's real window; see qt_frame_window.h.
 #include "platform/backend/qt_frame_window.h"
 #include "platform/backend/qt_view_widget.h"
+#include "platform/backend/x11_wm_hints.h"
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -63,8 +64,15 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, QtFrameWindow* fr
 
 QtFrameWindow::QtFrameWindow(CWnd* frame, const MenuResource* menu, const AcceleratorTable* keys)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_frame(frame) {
+    setContextMenuPolicy(Qt::NoContextMenu);   // no toolbar menu on a right click of the menu bar
     if (menu) BuildMenu(*menu);
     if (keys) AddKeys(*keys);
+    // Alt+F4 closes a window that has no system menu too; where a window manager takes the
+    // key itself, its close comes as closeEvent.
+    auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this,
+            [this] { TheMessageLoop().queue.Post(Message{m_frame, WM_CLOSE, 0, {}}); });
 }
 
 QtFrameWindow::~QtFrameWindow() = default;
@@ -117,8 +125,13 @@ void QtFrameWindow::Show(int nCmdShow) {
         if (maximise) m_view->PrepareRenderScale(availW, availH);
         else m_view->PrepareRenderScale(k * client.cx, k * client.cy);
     }
+    // No moving, resizing, minimising or maximising with the mouse, as far as the window
+    // manager lets a program ask; asked before the window is mapped and again after.
+    winId();
+    if (QWindow* handle = windowHandle()) AskForFixedFrame(*handle);
     if (maximise) showMaximized();
     else show();
+    if (QWindow* handle = windowHandle()) AskForFixedFrame(*handle);
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
 }
 
