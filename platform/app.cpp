@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -131,10 +133,21 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         return m_pMainWnd ? TRUE : FALSE;
     case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName) ? TRUE : FALSE;
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        // Print the document to the printer without a dialog, then end the program.
-        if (OpenDocumentFile(rCmdInfo.m_strFileName) && m_pFrame) m_pFrame->OnCmdMsg(ID_FILE_PRINT_DIRECT);
+    case CCommandLineInfo::FilePrintTo: {
+        // Print the document without a dialog and with the window never shown, then end the
+        // program; its exit code says whether the page was printed.
+        platform::ClearLastPrintJob();
+        bool ready = OpenDocumentFile(rCmdInfo.m_strFileName) && m_pFrame;
+        if (ready && rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo &&
+            !platform::ThePrintUi().SelectPrinter(rCmdInfo.m_strPrinterName.str())) {
+            AfxMessageBox(("There is no printer named \"" + rCmdInfo.m_strPrinterName.str() + "\".").c_str(),
+                          MB_ICONEXCLAMATION | MB_OK);
+            ready = false;
+        }
+        if (ready) m_pFrame->OnCmdMsg(ID_FILE_PRINT_DIRECT);
+        AfxPostQuitMessage(platform::LastPrintJob().outcome == platform::PrintOutcome::Printed ? 0 : 1);
         return FALSE;
+    }
     case CCommandLineInfo::Nothing: return TRUE;
     }
     return FALSE;
@@ -150,8 +163,14 @@ bool CWinApp::OpenDocumentFile(const char* lpszPathName) {
         m_pDocument->SetTitle(DefaultTitle(m_pTemplate->ResourceId()));
         return true;
     }
-    if (!std::ifstream(lpszPathName)) {
-        AfxMessageBox((std::string("Cannot open the file ") + lpszPathName + ".").c_str(), MB_ICONEXCLAMATION | MB_OK);
+    // CFile::Open's failure, reported by the framework: the name and the system's reason.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(lpszPathName, ec);
+    errno = 0;
+    if (folder || !std::ifstream(lpszPathName)) {
+        const std::string why = folder ? "it is a folder" : errno ? std::strerror(errno) : "it cannot be read";
+        AfxMessageBox((std::string("Cannot open the file ") + lpszPathName + ": " + why + ".").c_str(),
+                      MB_ICONEXCLAMATION | MB_OK);
         return false;
     }
     if (!m_pDocument->OnOpenDocument(lpszPathName)) return false;

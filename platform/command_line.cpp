@@ -50,6 +50,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 value = arg.substr(9);
             }
             if (!ParseScreenSize(value, options.screen, options.error)) return options;
+        } else if (arg == "--print" || arg == "--print-to") {
+            // The framework's "/p FILE" and "/pt FILE PRINTER".
+            const size_t wanted = arg == "--print" ? 1 : 2;
+            if (args.size() - 1 - i < wanted) {
+                options.error = arg == "--print" ? "--print needs a file, such as --print notes.txt"
+                                                 : "--print-to needs a file and a printer, such as --print-to notes.txt Office";
+                return options;
+            }
+            options.shellArgs.push_back(arg == "--print" ? "/p" : "/pt");
+            for (size_t k = 0; k < wanted; ++k) options.shellArgs.push_back(args[++i]);
         } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
             options.error = "unknown option '" + arg + "' (try --help)";
             return options;
@@ -62,18 +72,23 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText(const std::string& program) {
     return "Usage: " + program + " [--screen WIDTHxHEIGHT] [FILE]\n"
+           "       " + program + " --print FILE | --print-to FILE PRINTER\n"
            "Sumbrix, the arithmetic card game.\n"
            "\n"
            "  --screen WxH   the screen the game believes it runs on (default 1024x768);\n"
            "                 the game plays at client widths 641 to 1280, that is screens\n"
            "                 645 to 1284 pixels wide\n"
+           "  --print FILE   print the instructions on the default printer and leave\n"
+           "  --print-to FILE PRINTER\n"
+           "                 print the instructions on the named printer and leave\n"
            "  --help         show this help and leave\n"
            "  --version      show the version and leave\n"
            "\n"
            "FILE, if given, only names the document; the game reads nothing from it.\n";
 }
 
-std::string VersionText() { return "Sumbrix 1.0.0.1 (Version D509)\n"; }
+// The about box's version line and the file version of the version block.
+std::string VersionText() { return "Sumbrix  Version D509 (1.0.0.1)\n"; }
 
 void SetShellArguments(std::vector<std::string> args) { g_shellArgs = std::move(args); }
 const std::vector<std::string>& ShellArguments() { return g_shellArgs; }

@@ -6,6 +6,7 @@
 #include "platform/backend/qt_application.h"
 #include "platform/command_line.h"
 #include "platform/emulated_screen.h"
+#include "platform/messages.h"
 #include "platform/shell_resources.h"
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +41,10 @@ int RunApplication() {
         platform::RunMessageLoop();
         code = app->ExitInstance();
     } else {
-        // The framework has already said why, if anything went wrong.
-        app->ExitInstance();
+        // The framework has already said why, if anything went wrong. A shell print command
+        // ends the start-up too, with the exit code it posted.
+        const int exitCode = app->ExitInstance();
+        if (platform::TheMessageLoop().queue.QuitCode()) code = exitCode;
     }
     // The windows go before Qt does.
     if (CWnd* main = AfxGetMainWnd()) main->DestroyWindow();
