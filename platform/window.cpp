@@ -10,6 +10,7 @@
 #include "platform/dc.h"
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
+#include "platform/print.h"
 #include "platform/shell_resources.h"
 #include "platform/test_api.h"
 #include "platform/window_impl.h"
@@ -233,8 +234,8 @@ BOOL CView::Create(CWnd* pParentWnd) {
 
 BOOL CView::OnCmdMsg(UINT nID) {
     switch (nID) {
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT: OnFilePrint(); return TRUE;
+    case ID_FILE_PRINT: OnFilePrint(); return TRUE;
+    case ID_FILE_PRINT_DIRECT: platform::RunPrintCommand(*this, true); return TRUE;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return TRUE;
     default: return m_pDocument ? m_pDocument->OnCmdMsg(nID) : FALSE;
     }
