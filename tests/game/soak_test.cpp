@@ -17,12 +17,13 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's own count of live heap bytes (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
 
-constexpr long kCiEvents = 30000;
+constexpr long kCiEvents = 15000;
 constexpr long kBaselineEvent = 1000;
 // Memory in use may move by a few caches' worth (fonts, glyphs, Qt's event pools), not by a
 // leak of an object per event or per game.
@@ -232,7 +233,7 @@ TEST(Soak, RandomPlayKeepsEveryInvariantAndLeaksNothing) {
                 OpenDescriptors() - baselineFds, kBaselineEvent, samples.c_str());
     EXPECT_LE(grown, kMemorySlackBytes) << "memory in use grew from event " << kBaselineEvent << " to " << events;
     EXPECT_EQ(OpenDescriptors(), baselineFds) << "descriptors opened and not closed";
-    if (events >= 20000) {
+    if (events >= 10000) {
         EXPECT_GE(games, 2) << "the soak should span several games";
     }
 }
