@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints the instruction page through a real CUPS queue: starts a CUPS scheduler of its own
 # (its own folders and socket, nothing of the system's changed) with a cups-pdf queue, prints
-# with --print and --print-to as a user would from a shell, and reads the PDF that comes out:
-# one page, the title and every instruction line in order. Stops what it started.
+# with --print and --print-to as a user would from a shell, and checks the job the program handed
+# over (one page named after the document: the title and every instruction line in order, read
+# back from the spool) and the PDF that came out of the queue (one A4 page, laid out the same).
+# Stops what it started and removes what it printed.
 # Needs root, as the cups-pdf backend does; CI runs as root.
 # Usage: cups_print_test.sh PATH/TO/sumbrix
 set -euo pipefail
@@ -21,26 +23,32 @@ command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command 
     bash "$here/../../scripts/install-deps.sh"
 
 # cups-pdf writes into the job owner's ~/PDF; whatever it writes there for this test goes again.
-out_dir="$HOME/PDF"
+out_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 had_out_dir=0
 [ -d "$out_dir" ] && had_out_dir=1
+# The files in ~/PDF, sorted (none when it does not exist).
+listing() { { ls -1 "$out_dir" 2>/dev/null || true; } | sort; }
 cleanup() {
     if [ -n "$cupsd_pid" ]; then kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null || true; fi
-    if [ -f "$work/before" ]; then
-        comm -13 "$work/before" <(ls -1 "$out_dir" 2>/dev/null | sort) | while read -r f; do rm -f "$out_dir/$f"; done
+    if [ -f "$work/original" ]; then
+        comm -13 "$work/original" <(listing) | while read -r f; do rm -f "$out_dir/$f"; done
     fi
     [ "$had_out_dir" -eq 1 ] || rmdir "$out_dir" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-ls -1 "$out_dir" 2>/dev/null | sort >"$work/before"
+listing >"$work/original"
+cp "$work/original" "$work/before"
 
 echo "== a scheduler of our own"
 mkdir -p "$work"/{etc,spool,tmp,cache,run,log}
 chmod 755 "$work"
+chmod 1777 "$work/tmp"   # the filters run as lp
 cat >"$work/etc/cupsd.conf" <<EOF
 Listen $work/cups.sock
 LogLevel info
+# The document of each job stays in the spool, to be read back.
+PreserveJobFiles Yes
 Browsing No
 WebInterface No
 DefaultAuthType None
@@ -88,38 +96,64 @@ new_pdf() {
     done
     local f
     for _ in $(seq 100); do
-        f=$(comm -13 "$work/before" <(ls -1 "$out_dir" 2>/dev/null | sort) | grep '\.pdf$' | head -n1) || true
+        f=$(comm -13 "$work/before" <(listing) | grep '\.pdf$' | head -n1) || true
         [ -n "$f" ] && { sleep 0.5; echo "$out_dir/$f"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-# The page as text: the title line, then every instruction line in order.
-check_page() {
-    local pdf=$1 title=$2
-    pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "$pdf has $(pdfinfo "$pdf" | grep Pages)"
-    pdftotext -layout "$pdf" "$work/page.txt"
+# The job as the program handed it to the queue (kept in the spool): one page, named after the
+# document, holding the title line and then every instruction line in order.
+check_job() {
+    local doc=$1 title=$2
+    pdfinfo "$doc" | grep -q '^Pages: *1$' || fail "the job has $(pdfinfo "$doc" | grep Pages)"
+    pdfinfo "$doc" | grep -q "^Title: *instructions.txt$" || fail "the job is named '$(pdfinfo "$doc" | grep Title)'"
+    pdftotext -layout "$doc" "$work/page.txt"
     # Whitespace collapsed, blank lines dropped: the page's words line by line.
-    sed -e 's/^ *//' -e 's/ *$//' -e 's/  */ /g' "$work/page.txt" | grep -v '^$' >"$work/got.txt"
-    head -n1 "$work/got.txt" | grep -qF -- "$title" || fail "the first line is '$(head -n1 "$work/got.txt")', not the title '$title'"
-    local n=0
+    tr -d '\f' <"$work/page.txt" | sed -e 's/^ *//' -e 's/ *$//' -e 's/  */ /g' | grep -v '^$' >"$work/got.txt"
+    [ "$(head -n1 "$work/got.txt")" = "$title" ] || fail "the first line is '$(head -n1 "$work/got.txt")', not the title '$title'"
+    [ "$(tail -n +2 "$work/got.txt" | wc -l)" -eq 37 ] ||
+        fail "the page holds $(tail -n +2 "$work/got.txt" | wc -l) instruction lines, not the 37 that are not blank"
+    local n=1
     while read -r line; do
         n=$((n + 1))
-        grep -qxF -- "$line" "$work/got.txt" || fail "line '$line' is not on the page"
+        [ "$(sed -n "${n}p" "$work/got.txt")" = "$line" ] || fail "line $n is '$(sed -n "${n}p" "$work/got.txt")', not '$line'"
     done <<'LINES'
 Sumbrix is a game of sums and products, played with a deck of numbered cards.
+Your aim is to build the highest score you can before the time is up. The deck
 has 40 cards. There are two cards of each value. The values go from -9 to -1
-You pick a card by clicking on it -- this is your 'First Pick'. If this is
-At this point you can play the next hand.
-the next one immediately.
-Sumbrix Version D509. Good luck, and have fun!
 LINES
-    # Every line in order: the page's lines after the title are the instructions less blanks.
-    [ "$(tail -n +2 "$work/got.txt" | wc -l)" -eq 37 ] || fail "the page holds $(tail -n +2 "$work/got.txt" | wc -l) instruction lines, not 37"
-    grep -n "Sumbrix is a game" "$work/got.txt" | grep -q '^2:' || fail "line 0 is not the first after the title"
-    tail -n1 "$work/got.txt" | grep -qF "Good luck, and have fun!" || fail "the last line is '$(tail -n1 "$work/got.txt")'"
+    tail -n1 "$work/got.txt" | grep -qxF "Sumbrix Version D509. Good luck, and have fun!" ||
+        fail "the last line is '$(tail -n1 "$work/got.txt")'"
 }
+
+# How many rows of text a page image holds: runs of rows with ink in them.
+text_rows() {
+    convert "$1" -threshold 60% -negate -resize "1x$(identify -format %h "$1")!" -threshold 0 txt:- |
+        awk 'NR > 1 { ink = ($0 ~ /gray\(255\)|#FFFFFF/); if (ink && !before) n++; before = ink } END { print n + 0 }'
+}
+
+# What came out of the queue: one A4 page laid out as the job's. (Its text cannot be read back:
+# the queue's PostScript step turns the fonts into pictures.) Compared at 40 dpi: the box the
+# ink fills, and the rows of text, title and 37 lines.
+check_output() {
+    local out=$1 doc=$2
+    pdfinfo "$out" 2>/dev/null | grep -q '^Pages: *1$' || fail "$out has $(pdfinfo "$out" 2>/dev/null | grep Pages)"
+    pdfinfo "$out" 2>/dev/null | grep -q '^Page size: *595\(\.[0-9]*\)\? x 842' || fail "$out is not A4: $(pdfinfo "$out" | grep 'Page size')"
+    pdftoppm -q -r 40 -gray -singlefile "$doc" "$work/job"
+    pdftoppm -q -r 40 -gray -singlefile "$out" "$work/out"
+    local want got
+    want=$(convert "$work/job.pgm" -fuzz 50% -format '%@' info:)
+    got=$(convert "$work/out.pgm" -fuzz 50% -format '%@' info:)
+    echo "  ink at $got, rows of text: $(text_rows "$work/out.pgm")"
+    [ "$got" = "$want" ] || fail "the page that came out has its ink at $got, the job at $want"
+    [ "$(text_rows "$work/job.pgm")" -eq 38 ] || fail "the job's page has $(text_rows "$work/job.pgm") rows of text"
+    [ "$(text_rows "$work/out.pgm")" -eq 38 ] || fail "the page that came out has $(text_rows "$work/out.pgm") rows of text"
+}
+
+# The document of the queue's latest job.
+job_document() { ls -1t "$work"/spool/d*-001 2>/dev/null | head -n1; }
 
 echo "== --print to the default queue"
 echo "anything" >"$work/instructions.txt"
@@ -130,8 +164,9 @@ status=0
 pdf=$(new_pdf) || fail "no PDF came out of the queue"
 echo "  $pdf"
 # Printed before any paint: the title is the file's name less its last three characters.
-check_page "$pdf" "instructions."
-ls -1 "$out_dir" | sort >"$work/before"
+check_job "$(job_document)" "instructions."
+check_output "$pdf" "$(job_document)"
+listing >"$work/before"
 
 echo "== --print-to a named queue"
 status=0
@@ -139,7 +174,9 @@ status=0
     >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$work/run.log" >&2; fail "--print-to left with status $status"; }
 pdf=$(new_pdf) || fail "no PDF came out of the queue"
-check_page "$pdf" "instructions."
-ls -1 "$out_dir" | sort >"$work/before"
+echo "  $pdf"
+check_job "$(job_document)" "instructions."
+check_output "$pdf" "$(job_document)"
+listing >"$work/before"
 
 echo "cups_print_test: OK"
