@@ -174,18 +174,21 @@ QPrinter& AppQPrinter() {
     return *g_printer;
 }
 
+// With no print queue at all, the PDF file in the documents folder is the default printer, as a
+// PDF printer is on a Windows machine without one; a queue, once there, must be chosen.
 bool UseDefaultPrinter() {
     if (g_chosen) return true;
     const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-    if (def.isNull()) return false;
-    UseQueue(AppQPrinter(), def.printerName());
+    if (!def.isNull()) UseQueue(AppQPrinter(), def.printerName());
+    else if (QPrinterInfo::availablePrinterNames().isEmpty()) UsePdfFile(AppQPrinter(), {});
+    else return false;
     g_chosen = true;
     return true;
 }
 
 void PrepareForDialog() {
     QPrinter& printer = AppQPrinter();
-    if (!g_chosen && !UseDefaultPrinter() && QPrinterInfo::availablePrinterNames().isEmpty()) UsePdfFile(printer, {});
+    if (!g_chosen) UseDefaultPrinter();
     if (IsPdf(printer) && printer.outputFileName().isEmpty()) UsePdfFile(printer, {});
 }
 

@@ -10,7 +10,8 @@ namespace platform {
 // The application's printer, made on first use and kept until Qt ends.
 QPrinter& AppQPrinter();
 // Makes sure the printer names a destination: the one chosen before, else the system's default
-// printer. False when neither exists (then a dialog must ask).
+// queue, else, with no queue at all, the PDF file in the documents folder. False when there are
+// queues but none is the default (then a dialog must ask).
 bool UseDefaultPrinter();
 // Before a dialog: with no printer at all, the dialog offers the PDF file in the documents folder.
 void PrepareForDialog();

@@ -41,9 +41,9 @@ differ() { # name1 name2 left top right bottom
     convert "$work/$2.png" -crop "$(($5 - $3))x$(($6 - $4))+$(($3 + ox))+$(($4 + oy))" +repage "$work/b.png"
     compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
 }
-# Non-white pixels of a screen rectangle.
-inked() { # name left top width height
-    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -fill black +opaque white -format "%[fx:int(w*h*(1-mean))]" info:
+# Nearly black pixels of a screen rectangle: text, not the preview's grey or the page's white.
+dark() { # name left top width height
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 25% -format "%[fx:int(w*h*(1-mean))]" info:
 }
 # The program's visible windows other than the frame.
 others() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -vx "$main" || true; }
@@ -84,11 +84,15 @@ wait_gone || fail "Return did not close the about box (OK is the default button)
 step "the print preview"
 keys alt+f v
 preview=$(wait_other 50) || fail "File > Print Preview opened no window"
+# With no printer the PDF file is the printer: the preview comes at once, under the frame's caption.
+[ "$(xdotool getwindowname "$preview")" = "$caption" ] || fail "File > Print Preview opened '$(xdotool getwindowname "$preview")'"
 sleep 1.5
 shot preview
 eval "$(xdotool getwindowgeometry --shell "$preview")"
-# The page: a white sheet with the title and 42 lines of black text on it.
-[ "$(inked preview "$X" "$((Y + 40))" "$WIDTH" "$((HEIGHT - 40))")" -gt 2000 ] || fail "the preview shows no page"
+# The page: a white sheet with the title and 42 lines of black text on it, below the buttons.
+text=$(dark preview "$X" "$((Y + 40))" "$WIDTH" "$((HEIGHT - 40))")
+echo "  $text dark pixels on the page"
+[ "$text" -gt 2000 ] || fail "the preview shows no text"
 xdotool key --clearmodifiers Escape
 wait_gone || fail "Escape did not close the preview"
 sleep 1
