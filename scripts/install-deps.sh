@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the board and the print-out are drawn with
   fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig
+  fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
   # printing through a real CUPS queue in the end-to-end tests
