@@ -1,7 +1,8 @@
 // Stands in for MFC's CWnd, CView, CFrameWnd and CDocument over USER's windows: creation,
 // client size, timers, invalidation and WM_PAINT, message delivery and command routing.
 // Differs from Windows: the client size is the emulated screen's, whatever the real window's
-// size; non-client messages are not generated yet; a document has one view.
+// size; non-client messages come only from the menu bar (the window manager draws the caption
+// and borders); a document has one view.
 #include "platform/window.h"
 #include "platform/app.h"
 #include "platform/backend/framebuffer.h"
@@ -182,9 +183,9 @@ void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnTimer(UINT_PTR) {}
 void CWnd::OnPaint() {}   // the paint was taken from the queue: the window is valid again
 void CWnd::OnClose() { DestroyWindow(); }
-// Default processing of non-client presses: the menu bar and the window manager's frame
-// handle them themselves, so nothing is left to do here.
-void CWnd::OnNcLButtonDown(UINT, CPoint) {}
+// Default processing of non-client presses. A left press on the menu bar opens its menu; the
+// caption and borders belong to the window manager, so nothing else is left to do here.
+void CWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) { platform::DefaultNcLButtonDown(this, nHitTest, point); }
 void CWnd::OnNcRButtonDown(UINT, CPoint) {}
 void CWnd::OnNcLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnNcRButtonDblClk(UINT, CPoint) {}

@@ -26,6 +26,10 @@ std::unique_ptr<NativeWindow> CreateNativeFrame(CWnd* frame, const MenuResource*
 // The view inside its frame: a framebuffer of the emulated client size, shown scaled to fit.
 std::unique_ptr<NativeWindow> CreateNativeView(CWnd* view, NativeWindow& frame, SIZE client);
 
+// DefWindowProc's handling of a non-client left press: on the menu bar (HTMENU) the menu under
+// the point (screen coordinates) opens. Nothing else is done: the window manager owns the rest.
+void DefaultNcLButtonDown(CWnd* wnd, UINT hitTest, POINT screenPoint);
+
 // Fills client rectangles of a view with the window background, white (WM_ERASEBKGND).
 void EraseBackground(CWnd* view, const std::vector<RECT>& rects);
 

@@ -5,10 +5,13 @@
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "platform/window_impl.h"
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QExposeEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QScreen>
@@ -21,6 +24,8 @@ namespace platform {
 namespace {
 // The window manager's caption and borders, before the window is mapped and they are known.
 constexpr int kDecorationGuess = 32;
+// Exposures this soon after the window was mapped, resized or changed state come from that.
+constexpr qint64 kSettleMs = 500;
 
 QKeySequence KeyOf(const Accelerator& a) {
     Qt::KeyboardModifiers mods;
@@ -67,6 +72,7 @@ QtFrameWindow::QtFrameWindow(CWnd* frame, const MenuResource* menu, const Accele
     setContextMenuPolicy(Qt::NoContextMenu);   // no toolbar menu on a right click of the menu bar
     if (menu) BuildMenu(*menu);
     if (keys) AddKeys(*keys);
+    menuBar()->installEventFilter(this);
     // Alt+F4 closes a window that has no system menu too; where a window manager takes the
     // key itself, its close comes as closeEvent.
     auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -83,6 +89,10 @@ void QtFrameWindow::BuildMenu(const MenuResource& menu) {
     for (const MenuItem& popup : menu.popups) {
         QMenu* qmenu = menuBar()->addMenu(QString::fromStdString(popup.text));
         qmenu->setStyle(style);
+        // Menus give back what they covered without a paint, as menus that save the bits under them.
+        connect(qmenu, &QMenu::aboutToHide, this, [this, qmenu] {
+            m_popupArea = QRect(mapFromGlobal(qmenu->geometry().topLeft()), qmenu->geometry().size());
+        });
         // The File menu begins with a separator, and it is shown.
         qmenu->setSeparatorsCollapsible(false);
         AddItems(qmenu, popup.items, this, [this](UINT id) { PostCommand(id); });
@@ -147,16 +157,46 @@ void QtFrameWindow::changeEvent(QEvent* event) {
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
             InvalidateViews(QRegion(rect()));
         }
+        m_sinceReshape.start();
     }
     QMainWindow::changeEvent(event);
+}
+
+// Presses on the menu bar are the frame's non-client messages (hit-test HTMENU), handled in
+// order by the loop; the menu opens only when the frame passes the press to default processing.
+bool QtFrameWindow::FilterMenuBarPress(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool left = mouse->button() == Qt::LeftButton, right = mouse->button() == Qt::RightButton;
+    if (!left && !right) return false;
+    const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+    const UINT message = left ? (dbl ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN) : (dbl ? WM_NCRBUTTONDBLCLK : WM_NCRBUTTONDOWN);
+    const QPoint global = mouse->globalPosition().toPoint();
+    TheMessageLoop().queue.Post(Message{m_frame, message, HTMENU, POINT{global.x(), global.y()}});
+    return true;
+}
+
+void QtFrameWindow::OpenMenuAt(QPoint global) {
+    if (QAction* action = menuBar()->actionAt(menuBar()->mapFromGlobal(global))) menuBar()->setActiveAction(action);
+}
+
+void DefaultNcLButtonDown(CWnd* wnd, UINT hitTest, POINT screenPoint) {
+    auto* frame = wnd ? dynamic_cast<QtFrameWindow*>(wnd->Impl()->native.get()) : nullptr;
+    if (frame && hitTest == HTMENU) frame->OpenMenuAt(QPoint(screenPoint.x, screenPoint.y));
 }
 
 // Exposures are the system's repaints of what was covered. One of the whole window while it
 // stayed exposed comes from mapping, resizing or maximising it, which only rescales the
 // presentation (the emulated view keeps its size), so Windows would send no paint; a part
-// uncovered, or the window coming back after it was unmapped or minimised, is repainted.
+// uncovered, or the window coming back after it was unmapped or minimised, is repainted; the
+// place a menu was is not, nor what is exposed while the window is still being mapped,
+// resized or maximised (the window manager's and the platform's own steps). Qt hands an exposure of a window that stays exposed over as a paint
+// event of the QWindow, a first exposure or a return as an expose event.
 bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    if (watched == menuBar() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        return FilterMenuBarPress(event);
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
         if (!windowHandle()->isExposed()) {
             m_unexposed = m_mapped;
         } else {
@@ -165,12 +205,28 @@ bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
             const QRegion region = static_cast<QExposeEvent*>(event)->region();
             QT_WARNING_POP
             if (m_unexposed) InvalidateViews(QRegion(rect()));
-            else if (m_mapped && !region.contains(rect())) InvalidateViews(region);
+            else if (m_mapped) InvalidateUncovered(region);
+            if (!m_mapped) m_sinceReshape.start();
             m_mapped = true;
             m_unexposed = false;
         }
     }
+    if (watched == windowHandle() && event->type() == QEvent::Paint && m_mapped) {
+        InvalidateUncovered(static_cast<QPaintEvent*>(event)->region());
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void QtFrameWindow::InvalidateUncovered(const QRegion& region) {
+    const bool whole = (QRegion(rect()) - region).isEmpty();
+    const bool underMenu = (region - m_popupArea).isEmpty();
+    const bool settled = m_sinceReshape.isValid() && m_sinceReshape.elapsed() >= kSettleMs;
+    if (!whole && !underMenu && settled) InvalidateViews(region);
+}
+
+void QtFrameWindow::resizeEvent(QResizeEvent* event) {
+    m_sinceReshape.start();
+    QMainWindow::resizeEvent(event);
 }
 
 void QtFrameWindow::InvalidateViews(const QRegion& windowRegion) {

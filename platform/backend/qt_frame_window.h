@@ -4,6 +4,7 @@
 // become WM_PAINTs of the view.
 #pragma once
 #include "platform/backend/native_window.h"
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 class CWnd;
@@ -24,23 +25,30 @@ public:
 
     CWnd* Frame() const { return m_frame; }
     void SetView(QtViewWidget* view);
+    // Opens the menu of the menu bar under a screen point, if any.
+    void OpenMenuAt(QPoint global);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu(const MenuResource& menu);
     void AddKeys(const AcceleratorTable& keys);
     void PostCommand(UINT id);
+    bool FilterMenuBarPress(QEvent* event);
     void InvalidateViews(const QRegion& windowRegion);
+    void InvalidateUncovered(const QRegion& windowRegion);
     int MenuBarHeight() const;
 
     CWnd* m_frame;
     QtViewWidget* m_view = nullptr;
     bool m_mapped = false;      // exposed once: the show's own paint has covered it
     bool m_unexposed = false;   // unmapped or minimised since
+    QElapsedTimer m_sinceReshape;   // since mapped, resized or changed state
+    QRect m_popupArea;          // where the last menu was, in window coordinates
 };
 
 } // namespace platform

@@ -34,7 +34,16 @@ public:
     }
 };
 
-class TestFrame : public CFrameWnd {};
+// Logs non-client presses; passes menu-bar presses on to default processing unless told not to.
+class TestFrame : public CFrameWnd {
+public:
+    static inline bool passMenuPresses = true;
+    void OnNcLButtonDown(UINT nHitTest, CPoint point) override {
+        Log().push_back("nc down " + std::to_string(nHitTest));
+        if (passMenuPresses) CFrameWnd::OnNcLButtonDown(nHitTest, point);
+    }
+    void OnNcRButtonDown(UINT nHitTest, CPoint) override { Log().push_back("nc rdown " + std::to_string(nHitTest)); }
+};
 
 // Draws a black 10x10 box at (10, 10) on every paint.
 class TestView : public CView {

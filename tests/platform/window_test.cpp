@@ -14,6 +14,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -122,6 +125,34 @@ TEST_F(WindowTest, RestoreFromMinimisedRepaints) {
     game.RunUntilIdle();
     EXPECT_EQ(Count("draw"), 2);
     EXPECT_EQ(game.Pixel(500, 300), kWhite);
+}
+
+// Once the window has settled, a part of it uncovered by another window is erased and
+// repainted; the whole window exposed (a resize) is not, and neither is where a menu was.
+TEST_F(WindowTest, UncoveredPartRepaints) {
+    PaintRed();
+    QThread::msleep(600);   // past the mapping and resizing of the start
+    const auto expose = [&](const QRect& windowRect) {
+        QPaintEvent event{QRegion(windowRect)};
+        QCoreApplication::sendEvent(Native()->windowHandle(), &event);
+        game.RunUntilIdle();
+    };
+    expose(Native()->rect());
+    EXPECT_EQ(Count("draw"), 1);
+    const int top = platform::ViewWidgetOf(View())->mapTo(Native(), QPoint(0, 0)).y();
+    expose(QRect(100, top + 100, 50, 40));
+    EXPECT_EQ(Count("draw"), 2);
+    EXPECT_EQ(game.Pixel(120, 120), kWhite);
+    EXPECT_EQ(game.Pixel(99, 120), kRed);
+    EXPECT_EQ(game.Pixel(120, 140), kRed);
+
+    QMenu* file = Native()->menuBar()->actions().value(0)->menu();
+    file->popup(Native()->mapToGlobal(QPoint(0, top)));
+    game.RunUntilIdle();
+    const QRect under(Native()->mapFromGlobal(file->geometry().topLeft()), file->geometry().size());
+    file->close();
+    expose(under);
+    EXPECT_EQ(Count("draw"), 2);
 }
 
 // A paint asked for by a handler comes after it, before a due tick.
@@ -274,6 +305,37 @@ TEST_F(WindowTest, TicksGoOnWhileAMenuIsOpen) {
     EXPECT_EQ(Count("tick 1"), 2);
     EXPECT_TRUE(file->menu()->isVisible());
     file->menu()->close();
+}
+
+// A press on the menu bar is the frame's WM_NCLBUTTONDOWN with HTMENU, handled in order; the
+// menu opens only through default processing, so a frame can refuse it.
+TEST_F(WindowTest, MenuBarPressesAreNonClientMessages) {
+    QMenuBar* bar = Native()->menuBar();
+    QAction* file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    const QPoint at = bar->actionGeometry(file).center();
+    const auto press = [&](Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    press(Qt::LeftButton);
+    EXPECT_FALSE(file->menu()->isVisible());   // waits for the loop
+    game.RunUntilIdle();
+    EXPECT_EQ(Log().back(), "nc down 5");
+    EXPECT_TRUE(file->menu()->isVisible());
+    file->menu()->close();
+    game.RunUntilIdle();
+    EXPECT_EQ(Count("draw"), 1);   // a menu puts back what it covered: no WM_PAINT
+
+    testwin::TestFrame::passMenuPresses = false;
+    press(Qt::LeftButton);
+    press(Qt::RightButton);
+    game.RunUntilIdle();
+    testwin::TestFrame::passMenuPresses = true;
+    EXPECT_EQ(std::vector<std::string>(Log().end() - 2, Log().end()),
+              (std::vector<std::string>{"nc down 5", "nc rdown 5"}));
+    EXPECT_FALSE(file->menu()->isVisible());
 }
 
 TEST_F(WindowTest, WindowManagerCloseEndsTheProgram) {
