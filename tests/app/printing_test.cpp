@@ -86,8 +86,11 @@ TEST(OnPrintLayout, TitleIsTheDocumentTitleLessItsLastThreeCharacters) {
         // An empty title draws nothing, so the first run is then line 0.
         const bool titled = std::string(printed).size() > 0;
         ASSERT_EQ(page.runs.size(), titled ? 43u : 42u);
-        if (titled) EXPECT_EQ(page.runs[0].text, printed);
-        else EXPECT_EQ(page.runs[0].y, 2 * 55 * 4);
+        if (titled) {
+            EXPECT_EQ(page.runs[0].text, printed);
+        } else {
+            EXPECT_EQ(page.runs[0].y, 2 * 55 * 4);
+        }
     }
 }
 
@@ -312,7 +315,9 @@ TEST_P(PdfPageTest, TitleAndAll42LinesWhereTheLayoutPutsThem) {
         EXPECT_EQ(Collapsed(lines[k].text), text);
         const int top = i < 0 ? 2 * lineUnit : 2 * lineUnit * (i + 4);
         EXPECT_NEAR(lines[k].yMin, Y(top), 1.5) << "the text's top at its row";
-        if (i >= 0) EXPECT_NEAR(lines[k].xMin, X(view->m_nPrintX), 0.5) << "the block's one left edge";
+        if (i >= 0) {
+            EXPECT_NEAR(lines[k].xMin, X(view->m_nPrintX), 0.5) << "the block's one left edge";
+        }
         EXPECT_LE(lines[k].yMax, paper.heightPt) << "on the page";
     }
     // The title is centred in the 79-column block, line 0 across the printable area.

@@ -56,7 +56,7 @@ TEST(Presentation, FitsKeepingTheAspectRatioCentred) {
 
 TEST(Presentation, MapsEveryDevicePixelToTheClientPixelShownThere) {
     const SIZE client{796, 532};
-    for (const auto [w, h] : {std::pair{796, 532}, {1592, 1064}, {1920, 1080}, {1366, 700}, {2560, 1600}}) {
+    for (const auto& [w, h] : {std::pair{796, 532}, {1592, 1064}, {1920, 1080}, {1366, 700}, {2560, 1600}}) {
         const Presentation p = Presentation::Fit(client, w, h);
         for (int dx = p.left; dx < p.left + p.width; ++dx) {
             const auto pt = p.ToClient(dx, p.top);
