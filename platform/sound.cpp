@@ -9,6 +9,7 @@
 #include "platform/wave.h"
 
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace platform {
@@ -25,10 +26,25 @@ std::vector<PlayedSound> g_recorded;
 bool g_voiceTried = false;
 bool g_voiceOpen = false;
 
+// The early open that PrepareSound starts; no SDL call is made elsewhere until it is joined.
+struct EarlyOpen {
+    std::thread thread;
+    bool opened = false;
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+    ~EarlyOpen() { Join(); }
+} g_early;
+
 // Each image is decoded once; images are resource memory, which lives as long as the program.
 std::unordered_map<const void*, std::optional<std::vector<int16_t>>> g_decoded;
 
 bool VoiceReady() {
+    if (g_early.thread.joinable()) {
+        g_early.Join();
+        g_voiceTried = true;
+        g_voiceOpen = g_early.opened;
+    }
     if (!g_voiceTried) {
         g_voiceTried = true;
         g_voiceOpen = sdl_audio::OpenVoice();
@@ -60,7 +76,13 @@ void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
 
+void PrepareSound() {
+    if (g_voiceTried || g_early.thread.joinable()) return;
+    g_early.thread = std::thread([] { g_early.opened = sdl_audio::OpenVoice(); });
+}
+
 void ShutdownSound() {
+    g_early.Join();
     sdl_audio::CloseVoice();
     g_voiceTried = g_voiceOpen = false;
     g_decoded.clear();
@@ -72,6 +94,7 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
     using namespace platform;
     if (g_recording) g_recorded.push_back({lpszSound, fuSound});
     if (!lpszSound) {   // no sound: stop the one playing
+        g_early.Join();
         sdl_audio::StopVoice();
         return TRUE;
     }

@@ -19,6 +19,10 @@ void ClearRecordedSounds();
 int WaveLengthMs(const void* image, size_t size);
 // The number of the "sound" resource whose image this is, or -1.
 int SoundNumberOf(const void* image);
+// Starts opening the sound device on a thread of its own, so that the first sound (the
+// start-up sound, at the first paint) does not wait while a sound server is reached or ALSA
+// probes for cards. The first sound joins it; without this call the first sound opens it.
+void PrepareSound();
 // Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
 void ShutdownSound();
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
 #include "platform/shell_resources.h"
+#include "platform/sound.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
 
     platform::SetEmulatedScreen(options.screen);
     platform::SetShellArguments(options.shellArgs);
+    // The sound device opens while Qt starts, not at the first paint.
+    platform::PrepareSound();
     int qtArgc = 1;   // our options are not Qt's
     return platform::RunWithQt(qtArgc, argv, RunApplication);
 }
