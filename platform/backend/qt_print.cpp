@@ -20,12 +20,14 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<QPrinter> g_printer;
+// Made on first use and deleted as Qt ends (a post routine). A program that leaves without
+// ending Qt (the X server gone) leaves it alone: deleting it after Qt would crash.
+QPrinter* g_printer = nullptr;
 bool g_chosen = false;   // a destination is set: chosen in a dialog, by name, or the default
 
-// The printer goes before Qt does.
 void DropPrinter() {
-    g_printer.reset();
+    delete g_printer;
+    g_printer = nullptr;
     g_chosen = false;
 }
 
@@ -170,7 +172,7 @@ QPrinter& AppQPrinter() {
         qAddPostRoutine(DropPrinter);
         dropAtExit = true;
     }
-    if (!g_printer) g_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!g_printer) g_printer = new QPrinter(QPrinter::HighResolution);
     return *g_printer;
 }
 

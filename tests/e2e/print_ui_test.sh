@@ -11,7 +11,7 @@ work=$(mktemp -d)
 display=":$((40 + RANDOM % 400))"
 xvfb_pid=""; game_pid=""
 cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true; fi
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
