@@ -266,6 +266,22 @@ TEST_F(ShellTest, TheOnlySettingIsThePreviewPageCount) {
 
 // ---- The command line
 
+TEST(ShellOptions, PrintAndPrintToAreTheFrameworksPrintCommands) {
+    using Args = std::vector<std::string>;
+    platform::Options o = platform::ParseOptions({"--print", "a.txt"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.shellArgs, (Args{"/p", "a.txt"}));
+    o = platform::ParseOptions({"--print-to", "a.txt", "Office", "--screen", "800x600"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.shellArgs, (Args{"/pt", "a.txt", "Office"}));
+    EXPECT_EQ(o.screen, (SIZE{800, 600}));
+    for (const Args& bad : {Args{"--print"}, Args{"--print-to", "a.txt"}}) {
+        o = platform::ParseOptions(bad);
+        EXPECT_NE(o.error.find(bad[0]), std::string::npos) << o.error;
+    }
+    EXPECT_NE(platform::UsageText("sumbrix").find("--print-to FILE PRINTER"), std::string::npos);
+}
+
 TEST_F(ShellTest, AFileNamesTheDocumentUntilTheFirstPaint) {
     const QString file = dir.filePath("notes.txt");
     QFile(file).open(QIODevice::WriteOnly);
