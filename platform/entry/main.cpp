@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     }
     // X11 is the backend that presents while a handler blocks; on Wayland that is XWayland.
     if (!IsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // SIGTERM and SIGINT end the program, as they end any X client; SDL would otherwise turn
+    // them into its own quit event, which nothing here reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
 
     platform::SetEmulatedScreen(options.screen);
     platform::SetShellArguments(options.shellArgs);
