@@ -17,11 +17,14 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // Arial Black's heavy sans: Open Sans ExtraBold's cell is 1.36 em, giving the 15-px em the
-// board's 20-px text cells were drawn with.
-const FontRole kHeavySans{"Arial Black", {{"Open Sans", 800}, {"Roboto", 900}}, 2048.0 / 2789.0, false};
+// board's 20-px text cells were drawn with. DejaVu Sans Condensed is the last resort: the plain
+// DejaVu Sans Bold is too wide for "SECOND PICK" in its 108 px.
+const FontRole kHeavySans{
+    "Arial Black", {{"Open Sans", 800}, {"Roboto", 900}, {"DejaVu Sans Condensed", 700}}, 2048.0 / 2789.0, false};
 // Courier New Bold: a 64-px cell holds a 55-px em, so "-81" (three 0.6-em advances) fits the
 // 100-px result field.
-const FontRole kMonoBold{"Courier New Bold", {{"Nimbus Mono PS", 700}, {"Liberation Mono", 700}}, 0.855, false};
+const FontRole kMonoBold{
+    "Courier New Bold", {{"Nimbus Mono PS", 700}, {"Liberation Mono", 700}, {"DejaVu Sans Mono", 700}}, 0.855, false};
 // A fresh DC's font and any face the game never asks for: a plain sans.
 const FontRole kDefault{"default", {{"Liberation Sans", 400}, {"DejaVu Sans", 400}}, 2048.0 / 2288.0, true};
 

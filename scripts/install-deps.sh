@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev zlib1g-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the board and the print-out are drawn with
-  fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fontconfig
+  fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fonts-dejavu-extra fontconfig
   fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
