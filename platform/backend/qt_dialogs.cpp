@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QGuiApplication>
+#include <cstdio>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <algorithm>
@@ -67,7 +69,11 @@ QSize DialogBaseUnits(const QFont& font) {
 int DialogUnitsToPixelsX(int units, QSize base) { return int(std::lround(units * base.width() / 4.0)); }
 int DialogUnitsToPixelsY(int units, QSize base) { return int(std::lround(units * base.height() / 8.0)); }
 
+// The message also goes to standard error, so a terminal or a log sees it; on a platform that
+// shows nothing (offscreen) nobody could answer the box, so it is not run.
 int RunMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return IDOK;
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     TopLevelWidgetOf(owner));
     RunCovering(box);
