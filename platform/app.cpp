@@ -164,11 +164,17 @@ bool CWinApp::OpenDocumentFile(const char* lpszPathName) {
         return true;
     }
     // CFile::Open's failure, reported by the framework: the name and the system's reason.
+    // A pipe or a device is refused before it is opened: opening a FIFO would block start-up.
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(lpszPathName, ec);
+    const auto status = std::filesystem::status(lpszPathName, ec);
+    const bool folder = std::filesystem::is_directory(status);
+    const bool special = std::filesystem::exists(status) && !folder && !std::filesystem::is_regular_file(status);
     errno = 0;
-    if (folder || !std::ifstream(lpszPathName)) {
-        const std::string why = folder ? "it is a folder" : errno ? std::strerror(errno) : "it cannot be read";
+    if (folder || special || !std::ifstream(lpszPathName)) {
+        const std::string why = folder    ? "it is a folder"
+                                : special ? "it is not a regular file"
+                                : errno   ? std::strerror(errno)
+                                          : "it cannot be read";
         AfxMessageBox((std::string("Cannot open the file ") + lpszPathName + ": " + why + ".").c_str(),
                       MB_ICONEXCLAMATION | MB_OK);
         return false;

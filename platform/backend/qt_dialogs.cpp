@@ -69,13 +69,16 @@ QSize DialogBaseUnits(const QFont& font) {
 int DialogUnitsToPixelsX(int units, QSize base) { return int(std::lround(units * base.width() / 4.0)); }
 int DialogUnitsToPixelsY(int units, QSize base) { return int(std::lround(units * base.height() / 8.0)); }
 
-// The message also goes to standard error, so a terminal or a log sees it; on a platform that
-// shows nothing (offscreen) nobody could answer the box, so it is not run.
+// The message also goes to standard error, so a terminal or a log sees it. On a platform that
+// shows nothing (offscreen) with no window of the program up, as when the shell's print
+// command runs there, nobody could answer the box, so it is not run.
 int RunMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return IDOK;
+    QWidget* parent = TopLevelWidgetOf(owner);
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (offscreen && !(parent && parent->isVisible())) return IDOK;
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                    TopLevelWidgetOf(owner));
+                    parent);
     RunCovering(box);
     return IDOK;   // MB_OK has one button
 }

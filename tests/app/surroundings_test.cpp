@@ -144,9 +144,13 @@ TEST_F(DocumentFile, ThoseThatCannotBeOpenedAreReportedInOneLine) {
         std::string path;
         std::string why;
     };
+    const std::string fifo = base + "/a pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<Case> cases = {
         {base + "/\xff\xfe not UTF-8.txt", "No such file"},
         {base + "/" + std::string(4000, 'n'), "File name too long"},
+        {base, "it is a folder"},
+        {fifo, "not a regular file"},   // opening it would block the start
     };
     // Root reads every file whatever its mode, so the unreadable file counts only for others.
     if (geteuid() != 0) cases.push_back({unreadable, "Permission denied"});
