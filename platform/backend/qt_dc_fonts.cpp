@@ -29,10 +29,10 @@ QString StyleOf(const QString& family, int weight, bool italic) {
     return best;
 }
 
-QFont ChooseFont(const FontRole& role, const FontSpec& spec, QString& family) {
+QFont ChooseFont(const FontRole& role, const FontSpec& request, QString& family) {
     for (const FontCandidate& c : role.candidates) {
-        int weight = role.weightFromRequest ? spec.weight : c.weight;
-        QString style = StyleOf(c.family, weight, spec.italic);
+        int weight = role.weightFromRequest ? request.weight : c.weight;
+        QString style = StyleOf(c.family, weight, request.italic);
         if (style.isEmpty()) continue;
         family = c.family;
         QFont f(family);
@@ -42,36 +42,36 @@ QFont ChooseFont(const FontRole& role, const FontSpec& spec, QString& family) {
     // None installed: let Qt substitute, at least at the right weight.
     family = role.candidates.front().family;
     QFont f(family);
-    f.setWeight(QFont::Weight(role.weightFromRequest ? spec.weight : role.candidates.front().weight));
-    f.setItalic(spec.italic);
+    f.setWeight(QFont::Weight(role.weightFromRequest ? request.weight : role.candidates.front().weight));
+    f.setItalic(request.italic);
     return f;
 }
 
 } // namespace
 
-ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& spec) {
+ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& request) {
     ResolvedFont r;
-    r.font = ChooseFont(role, spec, r.family);
-    r.font.setPixelSize(EmPixelsFor(spec.height, role));
+    r.font = ChooseFont(role, request, r.family);
+    r.font.setPixelSize(EmPixelsFor(request.height, role));
     r.font.setHintingPreference(QFont::PreferNoHinting);
     // GDI draws each character on its own: no ligatures ("fi", "ffl") and no kerning.
     r.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
     r.font.setKerning(false);   // GDI text is not kerned
-    r.font.setUnderline(spec.underline);
-    r.font.setStrikeOut(spec.strikeOut);
+    r.font.setUnderline(request.underline);
+    r.font.setStrikeOut(request.strikeOut);
     r.metrics = QFontMetricsF(r.font);
-    r.cellHeight = CellHeightFor(spec.height, role);
+    r.cellHeight = CellHeightFor(request.height, role);
     qreal ascent = r.metrics.ascent(), descent = r.metrics.descent();
     r.baseline = int(std::lround(r.cellHeight * ascent / (ascent + descent)));
     return r;
 }
 
-const ResolvedFont& ResolveFont(const FontSpec& spec) {
+const ResolvedFont& ResolveFont(const FontSpec& request) {
     using Key = std::tuple<std::string, int, int, bool, bool, bool>;
     static std::map<Key, ResolvedFont> cache;
-    Key key{spec.face, spec.height, spec.weight, spec.italic, spec.underline, spec.strikeOut};
+    Key key{request.face, request.height, request.weight, request.italic, request.underline, request.strikeOut};
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, ResolveFontOfRole(FontRoleForFace(spec.face), spec)).first;
+    if (it == cache.end()) it = cache.emplace(key, ResolveFontOfRole(FontRoleForFace(request.face), request)).first;
     return it->second;
 }
 

@@ -18,8 +18,8 @@ struct ResolvedFont {
 struct FontRole;
 
 // Resolved once per distinct description and kept for the run.
-const ResolvedFont& ResolveFont(const FontSpec& spec);
-// The first installed candidate of the role, sized for the spec's height (not cached).
-ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& spec);
+const ResolvedFont& ResolveFont(const FontSpec& request);
+// The first installed candidate of the role, sized for the request's height (not cached).
+ResolvedFont ResolveFontOfRole(const FontRole& role, const FontSpec& request);
 
 } // namespace platform

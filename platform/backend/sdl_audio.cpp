@@ -35,15 +35,15 @@ std::optional<std::vector<int16_t>> DecodeForVoice(const void* image, size_t siz
     // A short last ADPCM block still holds samples: decode them (SDL drops the block by default).
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_RWops* rw = SDL_RWFromConstMem(image, int(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     Uint8* wave = nullptr;
     Uint32 bytes = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wave, &bytes)) return std::nullopt;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &audio, &wave, &bytes)) return std::nullopt;
 
     // A whole-buffer conversion: unlike a stream, it keeps the resampler's last samples.
     std::optional<std::vector<int16_t>> samples;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kVoiceRate) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, audio.format, audio.channels, audio.freq, AUDIO_S16SYS, 1, kVoiceRate) >= 0) {
         std::vector<Uint8> buf(size_t(bytes) * size_t(cvt.len_mult));
         std::memcpy(buf.data(), wave, bytes);
         cvt.buf = buf.data();

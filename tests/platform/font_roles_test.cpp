@@ -35,7 +35,7 @@ TEST(FontRoles, CellHeightToEm) {
 
 TEST(FontRoles, FacesResolveToTheirRoleNotToFontconfigAliases) {
     struct Case {
-        FontSpec spec;
+        FontSpec request;
         const char* family;
         const char* style;
         int pixelSize;
@@ -48,15 +48,15 @@ TEST(FontRoles, FacesResolveToTheirRoleNotToFontconfigAliases) {
         {Spec(16, "", FW_BOLD), "Liberation Sans", "Bold", 14},
     };
     for (const Case& c : cases) {
-        const platform::ResolvedFont& f = ResolveFont(c.spec);
+        const platform::ResolvedFont& f = ResolveFont(c.request);
         QFontInfo info(f.font);
         // Qt names a family that several foundries ship "Family [foundry]".
-        EXPECT_EQ(info.family().section(" [", 0, 0).toStdString(), c.family) << c.spec.face;
-        EXPECT_EQ(info.styleName().toStdString(), c.style) << c.spec.face;
-        EXPECT_EQ(f.font.pixelSize(), c.pixelSize) << c.spec.face;
-        EXPECT_EQ(f.cellHeight, c.spec.height) << c.spec.face;
-        EXPECT_GT(f.baseline, c.spec.height / 2);
-        EXPECT_LT(f.baseline, c.spec.height);
+        EXPECT_EQ(info.family().section(" [", 0, 0).toStdString(), c.family) << c.request.face;
+        EXPECT_EQ(info.styleName().toStdString(), c.style) << c.request.face;
+        EXPECT_EQ(f.font.pixelSize(), c.pixelSize) << c.request.face;
+        EXPECT_EQ(f.cellHeight, c.request.height) << c.request.face;
+        EXPECT_GT(f.baseline, c.request.height / 2);
+        EXPECT_LT(f.baseline, c.request.height);
     }
 }
 

@@ -356,13 +356,13 @@ TEST(Sounds, DecodeWithSdlAndStartAndEndQuietly) {
         SCOPED_TRACE("sound " + std::to_string(want.id));
         const auto* e = Find("sound", want.id);
         ASSERT_NE(e, nullptr);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec audio;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(e->data, int(e->size)), 1, &spec, &buf, &len), nullptr)
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(e->data, int(e->size)), 1, &audio, &buf, &len), nullptr)
             << SDL_GetError();
         std::vector<double> s;
-        if (SDL_AUDIO_BITSIZE(spec.format) == 8)
+        if (SDL_AUDIO_BITSIZE(audio.format) == 8)
             for (Uint32 i = 0; i < len; ++i) s.push_back((buf[i] - 128) / 128.0);
         else
             for (Uint32 i = 0; i + 1 < len; i += 2) s.push_back(int16_t(buf[i] | buf[i + 1] << 8) / 32768.0);
@@ -399,10 +399,10 @@ std::vector<char> ReadFile(const fs::path& p) {
 TEST(Sounds, AdpcmRunOutSoundDecodesCloseToItsSource) {
     const auto* e = Find("sound", 149);
     ASSERT_NE(e, nullptr);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(e->data, int(e->size)), 1, &spec, &buf, &len), nullptr);
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(e->data, int(e->size)), 1, &audio, &buf, &len), nullptr);
     std::vector<int16_t> decoded(len / 2);
     for (size_t i = 0; i < decoded.size(); ++i) decoded[i] = int16_t(buf[2 * i] | buf[2 * i + 1] << 8);
     SDL_FreeWAV(buf);
