@@ -44,6 +44,20 @@ inked() { # name left top right bottom
         -format "%[fx:int(w*h*(1-mean))]" info:
 }
 click() { xdotool mousemove $(($1 + ox)) $(($2 + oy)) click 1; sleep "${3:-0.3}"; }
+# Pixels of the wild value strip's green lines in the band under the deck row.
+strip_shown() { # name
+    convert "$work/$1.png" -crop "684x32+$((168 + ox))+$((238 + oy))" +repage -fill white +opaque 'rgb(0,128,0)' \
+        -format "%[fx:int(w*h*(1-mean))]" info:
+}
+# A wild card asks for its value: give it the value of box 3 (3).
+answer_wild() { # name
+    if [ "$(strip_shown "$1")" -gt 100 ]; then
+        echo "a wild card: choosing its value"
+        click $((168 + 2 * 38 + 10)) 245 "${2:-0.5}"
+        return 0
+    fi
+    return 1
+}
 
 shot start
 # The client area starts below the menu bar: the first white row at the window's left.
@@ -68,9 +82,11 @@ click 585 422 4
 shot faster
 [ "$(inked faster 451 357 455 488)" -gt "$(inked start 451 357 455 488)" ] || fail "the speed bars did not grow"
 
-# The first pick: the same click clears the controls and starts the countdown; the wheel spins.
+# The first pick: the same click clears the controls and starts the countdown; the wheel spins
+# (after the value of a wild card is chosen).
 click 200 150 0.5
 shot spinning
+if answer_wild spinning; then sleep 0.5; shot spinning; fi
 sleep 3.5
 shot picked
 [ "$(inked picked 149 356 247 490)" -gt 2000 ] || fail "no first card shown"
@@ -81,6 +97,7 @@ shot picked
 # The second pick: result and score.
 click 600 150 0.8
 shot scored
+if answer_wild scored 0.8; then shot scored; fi
 [ "$(inked scored 470 356 568 490)" -gt 2000 ] || fail "no second card shown"
 [ "$(inked scored 628 357 728 488)" -gt 100 ] || fail "no result"
 
