@@ -58,8 +58,8 @@ TEST_P(LayoutTest, EverySupportedWidthPlaysTheSameBoardCentred) {
 INSTANTIATE_TEST_SUITE_P(WidthClasses, LayoutTest, ::testing::Values(641, 800, 801, 1020, 1024, 1025, 1276, 1280));
 
 TEST_F(GameTest, At800TheBoardSitsWhereTheDesignPutsIt) {
+    CVespolApp otherApp;   // outlives the fixture, which tears its windows down
     GameFixture other;
-    CVespolApp otherApp;
     other.Clock().advancePerReadMs = 250;
     ASSERT_TRUE(other.Start(otherApp, SIZE{800, 532}));
     auto* v = dynamic_cast<CVespolView*>(other.View());
@@ -73,8 +73,8 @@ TEST_F(GameTest, At800TheBoardSitsWhereTheDesignPutsIt) {
 TEST(RefusedWidth, ShowsTheMessageOnceAndHandlesNothing) {
     for (const int width : {640, 1281}) {
         SCOPED_TRACE(width);
+        CVespolApp app;   // outlives the fixture, which tears its windows down
         GameFixture fixture;
-        CVespolApp app;
         ASSERT_TRUE(fixture.Start(app, SIZE{width, 700}));
         auto* view = dynamic_cast<CVespolView*>(fixture.View());
         EXPECT_EQ(view->m_bBadResolution, 1);
