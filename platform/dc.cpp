@@ -48,7 +48,7 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
 }
 
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
-    if (m_impl && lpRect && pBrush && !pBrush->IsNull()) m_impl->FillRect(*lpRect, pBrush->Spec());
+    if (m_impl && lpRect && pBrush && !pBrush->IsNull()) m_impl->FillRect(*lpRect, pBrush->Description());
 }
 
 CPoint CDC::MoveTo(int x, int y) {

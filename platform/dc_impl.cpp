@@ -68,13 +68,13 @@ CBitmap* DcImpl::SelectObject(CBitmap* bitmap) {
 
 CPen* DcImpl::SelectObject(CPen* pen) {
     if (!pen || (pen->IsNull() && pen != &m_stockPen)) return nullptr;
-    m_pen = pen->Spec();
+    m_pen = pen->Description();
     return std::exchange(m_penHolder, pen);
 }
 
 CBrush* DcImpl::SelectObject(CBrush* brush) {
     if (!brush || (brush->IsNull() && brush != &m_stockBrush)) return nullptr;
-    m_brush = brush == &m_stockBrush ? BrushSpec{RGB(255, 255, 255)} : brush->Spec();
+    m_brush = brush == &m_stockBrush ? BrushSpec{RGB(255, 255, 255)} : brush->Description();
     return std::exchange(m_brushHolder, brush);
 }
 
@@ -84,7 +84,7 @@ CFont* DcImpl::SelectObject(CFont* font) {
         m_font = FontSpec{};
         m_font.weight = FW_BOLD;
     } else {
-        m_font = font->Spec();
+        m_font = font->Description();
     }
     return std::exchange(m_fontHolder, font);
 }

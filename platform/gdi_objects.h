@@ -54,7 +54,7 @@ public:
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL DeleteObject() override;
     bool IsNull() const { return !m_created; }
-    const platform::PenSpec& Spec() const { return m_spec; }
+    const platform::PenSpec& Description() const { return m_spec; }
 
 private:
     platform::PenSpec m_spec;
@@ -68,7 +68,7 @@ public:
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL DeleteObject() override;
     bool IsNull() const { return !m_created; }
-    const platform::BrushSpec& Spec() const { return m_spec; }
+    const platform::BrushSpec& Description() const { return m_spec; }
 
 private:
     platform::BrushSpec m_spec;
@@ -82,7 +82,7 @@ public:
                     BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename);
     BOOL DeleteObject() override;
     bool IsNull() const { return !m_created; }
-    const platform::FontSpec& Spec() const { return m_spec; }
+    const platform::FontSpec& Description() const { return m_spec; }
 
 private:
     platform::FontSpec m_spec;

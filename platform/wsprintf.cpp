@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kMaxOutput = 1024;   // wsprintf's buffer limit, terminator included
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, alt = false;
     int width = 0;
     int precision = -1;   // -1: none given
@@ -20,7 +20,7 @@ struct Spec {
 };
 
 // Parses the part of a conversion after '%'; returns where the conversion ends.
-const char* ParseSpec(const char* p, Spec& s) {
+const char* ParseConversion(const char* p, Conversion& s) {
     for (;; ++p) {
         if (*p == '-') s.left = true;
         else if (*p == '0') s.zero = true;
@@ -48,7 +48,7 @@ std::string Digits(unsigned long magnitude, int base, bool upper, int precision)
 }
 
 // Pads sign + prefix + digits to the field width: zeros after the prefix, or blanks.
-std::string Pad(const std::string& prefix, const std::string& body, const Spec& s, bool zeroAllowed) {
+std::string Pad(const std::string& prefix, const std::string& body, const Conversion& s, bool zeroAllowed) {
     int len = int(prefix.size() + body.size());
     if (len >= s.width) return prefix + body;
     std::string fill(size_t(s.width - len), ' ');
@@ -57,7 +57,7 @@ std::string Pad(const std::string& prefix, const std::string& body, const Spec& 
     return fill + prefix + body;
 }
 
-std::string FormatInteger(const Spec& s, va_list& ap) {
+std::string FormatInteger(const Conversion& s, va_list& ap) {
     bool isSigned = s.type == 'd' || s.type == 'i';
     unsigned long magnitude;
     std::string prefix;
@@ -75,7 +75,7 @@ std::string FormatInteger(const Spec& s, va_list& ap) {
     return Pad(prefix, digits, s, s.precision < 0);
 }
 
-std::string FormatString(const Spec& s, va_list& ap) {
+std::string FormatString(const Conversion& s, va_list& ap) {
     const char* str = va_arg(ap, const char*);
     std::string body = str ? str : "(null)";
     if (s.precision >= 0 && int(body.size()) > s.precision) body.resize(size_t(s.precision));
@@ -93,8 +93,8 @@ int wsprintfA(char* lpOut, const char* lpFmt, ...) {
             out += *p++;
             continue;
         }
-        Spec s;
-        p = ParseSpec(p + 1, s);
+        Conversion s;
+        p = ParseConversion(p + 1, s);
         switch (s.type) {
         case 'd': case 'i': case 'u': case 'x': case 'X': out += FormatInteger(s, ap); break;
         case 's': out += FormatString(s, ap); break;

@@ -12,7 +12,7 @@ using platform::ResolveFont;
 
 namespace {
 
-FontSpec Spec(int height, const char* face, int weight = FW_MEDIUM) {
+FontSpec FontRequest(int height, const char* face, int weight = FW_MEDIUM) {
     FontSpec s;
     s.height = height;
     s.weight = weight;
@@ -41,11 +41,11 @@ TEST(FontRoles, FacesResolveToTheirRoleNotToFontconfigAliases) {
         int pixelSize;
     };
     const Case cases[] = {
-        {Spec(20, "Arial Black"), "Open Sans", "Extrabold", 15},
-        {Spec(20, "ARIAL BLACK"), "Open Sans", "Extrabold", 15},
-        {Spec(64, "Courier New Bold"), "Nimbus Mono PS", "Bold", 55},
-        {Spec(16, "MS Sans Serif", FW_NORMAL), "Liberation Sans", "Regular", 14},
-        {Spec(16, "", FW_BOLD), "Liberation Sans", "Bold", 14},
+        {FontRequest(20, "Arial Black"), "Open Sans", "Extrabold", 15},
+        {FontRequest(20, "ARIAL BLACK"), "Open Sans", "Extrabold", 15},
+        {FontRequest(64, "Courier New Bold"), "Nimbus Mono PS", "Bold", 55},
+        {FontRequest(16, "MS Sans Serif", FW_NORMAL), "Liberation Sans", "Regular", 14},
+        {FontRequest(16, "", FW_BOLD), "Liberation Sans", "Bold", 14},
     };
     for (const Case& c : cases) {
         const platform::ResolvedFont& f = ResolveFont(c.request);
@@ -62,7 +62,7 @@ TEST(FontRoles, FacesResolveToTheirRoleNotToFontconfigAliases) {
 
 TEST(FontRoles, FirstInstalledCandidateWins) {
     platform::FontRole role{"test", {{"No Such Family Anywhere", 800}, {"Roboto", 900}}, 0.75, false};
-    platform::ResolvedFont f = platform::ResolveFontOfRole(role, Spec(20, "whatever"));
+    platform::ResolvedFont f = platform::ResolveFontOfRole(role, FontRequest(20, "whatever"));
     EXPECT_EQ(f.family.toStdString(), "Roboto");
     EXPECT_EQ(QFontInfo(f.font).styleName().toStdString(), "Black");
 }
