@@ -113,10 +113,7 @@ void CVespolView::DrawCountdownPanel() {
     ClearRect(m_rcPromptLine);
 
     const bool setupWithTime = m_nPhase == kPhaseSetup && m_nCountdown > 0;
-    if (setupWithTime || m_bTimerRunning == 0 || m_nCountdown == 0) {
-        wsprintf(m_szText, "%04.4i", m_nCountdown);
-        DrawCentredText(m_szText, m_rcCountdownText);
-    }
+    if (setupWithTime || m_bTimerRunning == 0 || m_nCountdown == 0) DrawCountdownDigits();
     if (m_nPhase == kPhaseFirstPick) {
         m_pDC->SetTextColor(kRed);
         DrawCentredText(kPickPrompt, m_rcPromptLine);
