@@ -16,6 +16,7 @@
 #include <QStyleOptionMenuItem>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <cmath>
@@ -26,6 +27,11 @@ namespace {
 constexpr int kDecorationGuess = 32;
 // Exposures this soon after the window was mapped, resized or changed state come from that.
 constexpr qint64 kSettleMs = 500;
+// How long the window manager has to maximise the frame after it was mapped, moved, resized or
+// changed state, and how often in a row the frame takes the work area itself before giving up
+// (a window manager that undoes it each time).
+constexpr int kFillWaitMs = 300;
+constexpr int kFillTries = 3;
 
 QKeySequence KeyOf(const Accelerator& a) {
     Qt::KeyboardModifiers mods;
@@ -135,14 +141,52 @@ void QtFrameWindow::Show(int nCmdShow) {
         if (maximise) m_view->PrepareRenderScale(availW, availH);
         else m_view->PrepareRenderScale(k * client.cx, k * client.cy);
     }
-    // No moving, resizing, minimising or maximising with the mouse, as far as the window
-    // manager lets a program ask; asked before the window is mapped and again after.
+    // No moving, resizing or minimising with the mouse, as far as the window manager lets a
+    // program ask; maximising is allowed until the frame fills the work area.
+    m_fill = maximise ? Fill::Wanted : Fill::None;
     winId();
-    if (QWindow* handle = windowHandle()) AskForFixedFrame(*handle);
+    if (QWindow* handle = windowHandle()) {
+        AskForFixedFrame(*handle, maximise);
+        handle->installEventFilter(this);
+    }
     if (maximise) showMaximized();
     else show();
-    if (QWindow* handle = windowHandle()) AskForFixedFrame(*handle);
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+}
+
+// A window manager that maximises does it soon after the map; one that refuses (openbox for a
+// window that cannot be moved or resized), or that restores the frame later, leaves it short of
+// the work area, and the frame then takes the work area itself. Once it fills it, the hints no
+// longer offer maximising, so no restore button or title double click can undo it.
+void QtFrameWindow::ScheduleFillCheck() {
+    if (m_fill == Fill::None || !m_mapped) return;
+    if (!m_fillCheck) {
+        m_fillCheck = new QTimer(this);
+        m_fillCheck->setSingleShot(true);
+        connect(m_fillCheck, &QTimer::timeout, this, &QtFrameWindow::CheckFill);
+    }
+    m_fillCheck->start(kFillWaitMs);
+}
+
+void QtFrameWindow::CheckFill() {
+    const QScreen* scr = screen();
+    QWindow* handle = windowHandle();
+    if (!scr || !handle || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    const QRect area = scr->availableGeometry();
+    if (FillsArea(frameGeometry(), area)) {
+        m_fillTries = 0;
+        if (m_fill == Fill::Wanted) AskForFixedFrame(*handle, false);
+        m_fill = Fill::Locked;
+        return;
+    }
+    // With no window manager the window keeps its own size, as on a bare X server.
+    if (!WindowManagerRuns() || ++m_fillTries > kFillTries) return;
+    setGeometry(area.marginsRemoved(handle->frameMargins()));
+}
+
+bool QtFrameWindow::FillsArea(const QRect& frame, const QRect& area) {
+    constexpr int slack = 1;
+    return frame.left() <= area.left() + slack && frame.top() <= area.top() + slack &&
+           frame.right() >= area.right() - slack && frame.bottom() >= area.bottom() - slack;
 }
 
 // The window manager's close (or Alt+F4) is the frame's WM_CLOSE, handled in order.
@@ -158,6 +202,7 @@ void QtFrameWindow::changeEvent(QEvent* event) {
             InvalidateViews(QRegion(rect()));
         }
         m_sinceReshape.start();
+        ScheduleFillCheck();
     }
     QMainWindow::changeEvent(event);
 }
@@ -208,6 +253,7 @@ bool QtFrameWindow::eventFilter(QObject* watched, QEvent* event) {
             else if (m_mapped) InvalidateUncovered(region);
             if (!m_mapped) m_sinceReshape.start();
             m_mapped = true;
+            ScheduleFillCheck();
             m_unexposed = false;
         }
     }
@@ -226,7 +272,13 @@ void QtFrameWindow::InvalidateUncovered(const QRegion& region) {
 
 void QtFrameWindow::resizeEvent(QResizeEvent* event) {
     m_sinceReshape.start();
+    ScheduleFillCheck();
     QMainWindow::resizeEvent(event);
+}
+
+void QtFrameWindow::moveEvent(QMoveEvent* event) {
+    ScheduleFillCheck();
+    QMainWindow::moveEvent(event);
 }
 
 void QtFrameWindow::InvalidateViews(const QRegion& windowRegion) {

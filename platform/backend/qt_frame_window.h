@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+class QTimer;
+
 class CWnd;
 
 namespace platform {
@@ -32,6 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -42,13 +45,22 @@ private:
     void InvalidateViews(const QRegion& windowRegion);
     void InvalidateUncovered(const QRegion& windowRegion);
     int MenuBarHeight() const;
+    void ScheduleFillCheck();
+    void CheckFill();
+    static bool FillsArea(const QRect& frame, const QRect& area);
 
+    // Whether the frame is to fill the work area: not at all (shown at its own size), wanted
+    // (maximising still allowed), or locked (it filled it once; maximising no longer offered).
+    enum class Fill { None, Wanted, Locked };
     CWnd* m_frame;
     QtViewWidget* m_view = nullptr;
     bool m_mapped = false;      // exposed once: the show's own paint has covered it
     bool m_unexposed = false;   // unmapped or minimised since
     QElapsedTimer m_sinceReshape;   // since mapped, resized or changed state
     QRect m_popupArea;          // where the last menu was, in window coordinates
+    Fill m_fill = Fill::None;
+    QTimer* m_fillCheck = nullptr;
+    int m_fillTries = 0;        // times in a row the frame took the work area itself
 };
 
 } // namespace platform

@@ -11,8 +11,13 @@ namespace platform {
 namespace {
 // The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
 constexpr uint32_t kHintsFunctions = 1u << 0, kHintsDecorations = 1u << 1;
-constexpr uint32_t kFunctionClose = 1u << 5;
+constexpr uint32_t kFunctionMaximise = 1u << 4, kFunctionClose = 1u << 5;
 constexpr uint32_t kDecorBorder = 1u << 1, kDecorTitle = 1u << 3;
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name, size_t length) {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(length), name);
@@ -22,19 +27,38 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name, size_t length) {
     std::free(reply);
     return atom;
 }
+
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
 } // namespace
 
-bool AskForFixedFrame(QWindow& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+bool AskForFixedFrame(QWindow& window, bool allowMaximise) {
+    xcb_connection_t* connection = X11Connection();
     if (!connection) return false;
     static const char kName[] = "_MOTIF_WM_HINTS";
     const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
     if (atom == XCB_ATOM_NONE) return false;
-    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionClose, kDecorBorder | kDecorTitle, 0, 0};
+    const uint32_t functions = kFunctionClose | (allowMaximise ? kFunctionMaximise : 0);
+    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, functions, kDecorBorder | kDecorTitle, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);
     return true;
+}
+
+bool WindowManagerRuns() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return true;
+    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
+    if (atom == XCB_ATOM_NONE) return false;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return runs;
 }
 
 } // namespace platform
