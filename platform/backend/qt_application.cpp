@@ -1,5 +1,6 @@
 // Starting Qt for the program; see qt_application.h.
 #include "platform/backend/qt_application.h"
+#include "platform/backend/display_watch.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@ int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
     qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    WatchDisplay();
     QApplication::setApplicationName("Sumbrix");
     QApplication::setDesktopFileName("sumbrix");
     return body();
