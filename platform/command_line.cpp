@@ -31,9 +31,10 @@ bool ParseDecimalNs(const std::string& text, int64_t& picoseconds) {
     const std::string whole = text.substr(0, dot);
     std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
     if (fraction.size() > 3 || (whole.empty() && fraction.empty())) return false;
-    for (const std::string* part : {&whole, &fraction})
-        for (char c : *part)
-            if (c < '0' || c > '9') return false;
+    const auto digits = [](const std::string& part) {
+        return part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(whole) || !digits(fraction)) return false;
     int units = 0, thousandths = 0;
     if (!whole.empty() && !ParseNumber(whole, units)) return false;
     fraction.resize(3, '0');
