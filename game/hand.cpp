@@ -67,7 +67,7 @@ void CVespolView::PickSecondCard() {
     DrawCentredText("SECOND PICK", m_rcSecondLabel);
     if (m_nSecondValue == 0) {
         // The row is not redrawn here. In hands 0 to 5 the click handler redraws it without the
-        // taken card at once; in the seventh hand it does not, and the card stays in the row
+        // taken card at once; in hand 6, the seventh, it does not, and the card stays in the row
         // until its value is chosen.
         m_nPhase = kPhaseSecondWild;
         ShowWildPrompt();

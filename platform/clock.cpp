@@ -2,10 +2,10 @@
 // CTime::Format returns plain ASCII (the caption and the print-out take narrow text).
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <locale.h>
-#include <cerrno>
 #include <thread>
 #include <time.h>
 #include <vector>
