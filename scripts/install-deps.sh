@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  # the window managers the frame is tested under, and a Wayland compositor with XWayland
+  openbox xfwm4 metacity weston xwayland qt6-wayland
   # printing through a real CUPS queue in the end-to-end tests
   cups cups-client cups-bsd printer-driver-cups-pdf
   # the Debian package and its checks

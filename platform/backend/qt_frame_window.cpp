@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -155,14 +156,20 @@ void QtFrameWindow::Show(int nCmdShow) {
 
 // A window manager that maximises does it soon after the map; one that refuses (openbox for a
 // window that cannot be moved or resized), or that restores the frame later, leaves it short of
-// the work area, and the frame then takes the work area itself. Once it fills it, the hints no
-// longer offer maximising, so no restore button or title double click can undo it.
+// the work area, and the frame then takes the work area itself. Once it fills it, the frame
+// keeps that size (a fixed size in the size hints, which every window manager honours) and
+// the Motif hints no longer offer maximising, so no button, key or title double click can
+// restore it to a smaller size. A Wayland compositor knows the work area alone: there the frame
+// is maximised again whenever it is restored.
 void QtFrameWindow::ScheduleFillCheck() {
     if (m_fill == Fill::None || !m_mapped) return;
     if (!m_fillCheck) {
         m_fillCheck = new QTimer(this);
         m_fillCheck->setSingleShot(true);
         connect(m_fillCheck, &QTimer::timeout, this, &QtFrameWindow::CheckFill);
+        if (QScreen* scr = screen()) {
+            connect(scr, &QScreen::availableGeometryChanged, this, &QtFrameWindow::RefillWorkArea);
+        }
     }
     m_fillCheck->start(kFillWaitMs);
 }
@@ -171,22 +178,53 @@ void QtFrameWindow::CheckFill() {
     const QScreen* scr = screen();
     QWindow* handle = windowHandle();
     if (!scr || !handle || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const QRect area = scr->availableGeometry();
-    if (FillsArea(frameGeometry(), area)) {
+    const std::optional<QRect> frame = onWayland ? std::nullopt : FrameOnScreen(*handle);
+    const bool filled = onWayland ? bool(windowState() & Qt::WindowMaximized) : FillsArea(frame.value_or(frameGeometry()), area);
+    if (filled) {
         m_fillTries = 0;
-        if (m_fill == Fill::Wanted) AskForFixedFrame(*handle, false);
+        if (m_fill == Fill::Wanted && !onWayland) {
+            setFixedSize(size());
+            AskForFixedFrame(*handle, false);
+        }
         m_fill = Fill::Locked;
         return;
     }
+    if (++m_fillTries > kFillTries) return;
+    if (onWayland) {
+        showMaximized();
+        return;
+    }
     // With no window manager the window keeps its own size, as on a bare X server.
-    if (!WindowManagerRuns() || ++m_fillTries > kFillTries) return;
-    setGeometry(area.marginsRemoved(handle->frameMargins()));
+    if (!WindowManagerRuns()) return;
+    ReleaseFixedSize();
+    setGeometry(area.marginsRemoved(FrameExtents(*handle).value_or(handle->frameMargins())));
 }
 
+// The work area changed (a panel came or went, the screen was resized): maximised again.
+void QtFrameWindow::RefillWorkArea() {
+    if (m_fill == Fill::None) return;
+    ReleaseFixedSize();
+    m_fill = Fill::Wanted;
+    m_fillTries = 0;
+    if (QWindow* handle = windowHandle()) AskForFixedFrame(*handle, true);
+    showMaximized();
+    ScheduleFillCheck();
+}
+
+void QtFrameWindow::ReleaseFixedSize() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// The frame covers the area; its borders may lie a few pixels beyond it (icewm puts them off
+// the screen), its caption may not.
 bool QtFrameWindow::FillsArea(const QRect& frame, const QRect& area) {
-    constexpr int slack = 1;
-    return frame.left() <= area.left() + slack && frame.top() <= area.top() + slack &&
-           frame.right() >= area.right() - slack && frame.bottom() >= area.bottom() - slack;
+    constexpr int slack = 1, border = 4;
+    const bool covers = frame.left() <= area.left() + slack && frame.top() <= area.top() + slack &&
+                        frame.right() >= area.right() - slack && frame.bottom() >= area.bottom() - slack;
+    return covers && area.adjusted(-border, -border, border, border).contains(frame);
 }
 
 // The window manager's close (or Alt+F4) is the frame's WM_CLOSE, handled in order.

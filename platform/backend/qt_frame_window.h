@@ -47,6 +47,8 @@ private:
     int MenuBarHeight() const;
     void ScheduleFillCheck();
     void CheckFill();
+    void RefillWorkArea();
+    void ReleaseFixedSize();
     static bool FillsArea(const QRect& frame, const QRect& area);
 
     // Whether the frame is to fill the work area: not at all (shown at its own size), wanted

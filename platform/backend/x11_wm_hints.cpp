@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -45,6 +46,39 @@ bool AskForFixedFrame(QWindow& window, bool allowMaximise) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);
     return true;
+}
+
+std::optional<QMargins> FrameExtents(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return std::nullopt;
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, xcb_window_t(window.winId()), atom, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    uint32_t e[4] = {0, 0, 0, 0};   // left, right, top, bottom
+    if (reply && xcb_get_property_value_length(reply) == int(sizeof e)) {
+        std::memcpy(e, xcb_get_property_value(reply), sizeof e);
+    }
+    std::free(reply);
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+
+std::optional<QRect> FrameOnScreen(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    const std::optional<QMargins> extents = FrameExtents(window);
+    if (!connection || !extents) return std::nullopt;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, id);
+    const xcb_translate_coordinates_cookie_t placeCookie =
+        xcb_translate_coordinates(connection, id, RootWindow(connection), 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(connection, placeCookie, nullptr);
+    std::optional<QRect> frame;
+    if (geometry && place) frame = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) + *extents;
+    std::free(geometry);
+    std::free(place);
+    return frame;
 }
 
 bool WindowManagerRuns() {

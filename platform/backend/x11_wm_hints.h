@@ -5,6 +5,9 @@
 // the hints are written again without it once the frame fills the work area. Other window
 // systems (Wayland, offscreen) keep what Qt asked for.
 #pragma once
+#include <QMargins>
+#include <QRect>
+#include <optional>
 
 class QWindow;
 
@@ -12,6 +15,15 @@ namespace platform {
 
 // Sets the hints on the window's X window (made now if need be); false when it is not on X11.
 bool AskForFixedFrame(QWindow& window, bool allowMaximise);
+
+// The window manager's frame around the window (_NET_FRAME_EXTENTS; none before it has one).
+// Empty when not on X11.
+std::optional<QMargins> FrameExtents(QWindow& window);
+
+// The frame's place on the screen as the X server has it now: the window's own place widened by
+// the window manager's frame extents (_NET_FRAME_EXTENTS). Qt keeps a copy that a busy window
+// manager may not have updated yet. Empty when not on X11.
+std::optional<QRect> FrameOnScreen(QWindow& window);
 
 // True when an X window manager runs (the root window names one), or on another window system
 // that places windows itself; false on an X server without one, where the window keeps its size.
