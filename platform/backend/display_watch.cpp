@@ -2,6 +2,7 @@
 #include "platform/backend/display_watch.h"
 #include <QGuiApplication>
 #include <QString>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <poll.h>
@@ -12,6 +13,7 @@
 namespace platform {
 namespace {
 QtMessageHandler g_qtHandler = nullptr;
+std::atomic<bool> g_closing{false};
 
 [[noreturn]] void LeaveDisplayGone() {
     // Nothing is saved at exit, and nothing can be shown any more: no teardown, no atexit.
@@ -43,6 +45,8 @@ void WatchHangUp(int fd) {
         do {
             ready = poll(&watched, 1, -1);
         } while (ready < 0 && errno == EINTR);
+        // Closing the connection ourselves hangs it up too.
+        if (g_closing.load()) return;
         if (ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR))) LeaveDisplayGone();
     }).detach();
 }
@@ -58,5 +62,7 @@ void WatchDisplay() {
     g_qtHandler = qInstallMessageHandler(DisplayMessages);
     if (const int fd = X11ConnectionFd(); fd >= 0) WatchHangUp(fd);
 }
+
+void StopWatchingDisplay() { g_closing.store(true); }
 
 } // namespace platform

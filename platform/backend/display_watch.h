@@ -9,4 +9,7 @@ namespace platform {
 // Starts watching the display connection Qt has opened. Call once, after Qt has started.
 void WatchDisplay();
 
+// Before the program closes the connection itself.
+void StopWatchingDisplay();
+
 } // namespace platform

@@ -29,7 +29,9 @@ int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
     WatchDisplay();
     QApplication::setApplicationName("Sumbrix");
     QApplication::setDesktopFileName("sumbrix");
-    return body();
+    const int code = body();
+    StopWatchingDisplay();
+    return code;
 }
 
 } // namespace platform

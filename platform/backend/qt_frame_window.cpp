@@ -178,7 +178,9 @@ void QtFrameWindow::CheckFill() {
     const QScreen* scr = screen();
     QWindow* handle = windowHandle();
     if (!scr || !handle || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    // Only a window manager or a compositor places windows (not the offscreen platform of tests).
     const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (!onWayland && QGuiApplication::platformName() != QLatin1String("xcb")) return;
     const QRect area = scr->availableGeometry();
     const std::optional<QRect> frame = onWayland ? std::nullopt : FrameOnScreen(*handle);
     const bool filled = onWayland ? bool(windowState() & Qt::WindowMaximized) : FillsArea(frame.value_or(frameGeometry()), area);

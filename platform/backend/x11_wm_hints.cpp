@@ -83,7 +83,7 @@ std::optional<QRect> FrameOnScreen(QWindow& window) {
 
 bool WindowManagerRuns() {
     xcb_connection_t* connection = X11Connection();
-    if (!connection) return true;
+    if (!connection) return false;
     static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
     const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
     if (atom == XCB_ATOM_NONE) return false;

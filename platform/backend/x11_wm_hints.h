@@ -25,8 +25,8 @@ std::optional<QMargins> FrameExtents(QWindow& window);
 // manager may not have updated yet. Empty when not on X11.
 std::optional<QRect> FrameOnScreen(QWindow& window);
 
-// True when an X window manager runs (the root window names one), or on another window system
-// that places windows itself; false on an X server without one, where the window keeps its size.
+// True when an X window manager runs (the root window names one); false on an X server without
+// one, where the window keeps its size, and when not on X11.
 bool WindowManagerRuns();
 
 } // namespace platform
