@@ -14,9 +14,12 @@ namespace {
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) return;
     (void)message;   // Qt's own words speak of reinstalling plugins, which would mislead here
-    const char* display = std::getenv("DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool wayland = platform && std::string(platform) == "wayland";
+    const char* display = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
     const std::string where = display && *display ? std::string(" '") + display + "'" : std::string();
-    std::fprintf(stderr, "sumbrix: cannot open the display%s: is an X server running there?\n", where.c_str());
+    std::fprintf(stderr, "sumbrix: cannot open the %sdisplay%s: is %s running there?\n", wayland ? "Wayland " : "",
+                 where.c_str(), wayland ? "a compositor" : "an X server");
     std::fflush(stderr);
     _exit(1);
 }

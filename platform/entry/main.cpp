@@ -24,13 +24,16 @@ bool IsSet(const char* name) {
 
 // One line naming what is missing, or empty when there is a display to open.
 std::string MissingDisplay() {
-    if (IsSet("QT_QPA_PLATFORM")) return {};
-    if (IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
-        return "no X display: the Wayland session offers no XWayland (DISPLAY is not set)";
-    }
+    if (IsSet("QT_QPA_PLATFORM") || IsSet("WAYLAND_DISPLAY")) return {};
     if (!IsSet("DISPLAY")) return "no display: DISPLAY is not set (run it in an X session, or under xvfb-run)";
     return {};
 }
+
+// Qt's backend unless the user chose one. In a Wayland session the native one: a compositor
+// scales an XWayland window up and blurs the board at an output scale of 2, while the native
+// backend renders at the output's scale, and it shows the wheel's frames while a handler blocks
+// as X11 does. XWayland stays the fallback when Qt's Wayland plugin is missing or fails.
+const char* QtBackend() { return IsSet("WAYLAND_DISPLAY") ? (IsSet("DISPLAY") ? "wayland;xcb" : "wayland") : "xcb"; }
 
 int RunApplication() {
     CWinApp* app = AfxGetApp();
@@ -72,8 +75,7 @@ int main(int argc, char** argv) {
         Fail(missing);
         return 1;
     }
-    // X11 is the backend that presents while a handler blocks; on Wayland that is XWayland.
-    if (!IsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!IsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", QtBackend(), 1);
     // SIGTERM and SIGINT end the program, as they end any X client; SDL would otherwise turn
     // them into its own quit event, which nothing here reads.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
