@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The game on a HiDPI Wayland desktop: weston at an output scale of 2 (its X11 backend inside
+# Xvfb), the program started as a player would (no QT_QPA_PLATFORM; DISPLAY names XWayland).
+# Its board must be as sharp as on X11 at 2x (the share of grey edge pixels across the black
+# prompt lines), fill the output below weston's panel, stay maximised when its title bar's
+# restore button is pressed, play a hand with a wheel spin, and leave at once with status 1
+# when the compositor ends. Usage: wayland_test.sh PATH-TO-SUMBRIX
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init wayland_test "${1:-}"
+ulimit -c 0
+readonly W=1920 H=1080 CLIENT_W=1020 CLIENT_H=700
+
+# The board's place in a screenshot: the bounding box of its white, below weston's panel
+# (whose clock is white too). Sets bx, by, bw, bh.
+find_board() {
+    local box
+    box=$(convert "$E2E_WORK/$1.png" -crop "${W}x$((H - 80))+0+80" +repage -fill black +opaque white -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "no board in $1.png ($box)"
+    bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=$((BASH_REMATCH[4] + 80))
+    [ $((bw * CLIENT_H)) -gt $((bh * CLIENT_W * 95 / 100)) ] && [ $((bw * CLIENT_H)) -lt $((bh * CLIENT_W * 105 / 100)) ] ||
+        e2e_fail "the board in $1.png is ${bw}x$bh, not in the client's proportions"
+}
+
+# A client point on the screen.
+sx() { echo $((bx + $1 * bw / CLIENT_W)); }
+sy() { echo $((by + $1 * bh / CLIENT_H)); }
+click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; sleep "${3:-0.4}"; }
+
+# "WxH+X+Y" of a client rectangle on the screen.
+area() { echo "$(($(sx "$3") - $(sx "$1")))x$(($(sy "$4") - $(sy "$2")))+$(sx "$1")+$(sy "$2")"; }
+
+# Pixels that differ between two screenshots in a client rectangle.
+differ() { compare -metric AE -extract "$(area "$3" "$4" "$5" "$6")" "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true; }
+
+# Pixels of a client rectangle that are not white.
+inked() {
+    convert "$E2E_WORK/$1.png" -crop "$(area "$2" "$3" "$4" "$5")" +repage -fill black +opaque white \
+        -format "%[fx:floor(w*h*(1-mean))]" info: | awk '{ printf "%d", $1 }'
+}
+
+# The share (per mille) of grey edge pixels among the inked ones across the two black prompt
+# lines under the deck: a board scaled up after it was drawn has wide grey edges, one drawn at
+# the output's scale has thin ones (measured at 1920x1080: about 460 on X11 at 2x and natively
+# on weston at a scale of 2, about 600 through XWayland there).
+edge_share() {
+    convert "$E2E_WORK/$1.png" -crop "$(area 335 248 690 290)" +repage -colorspace gray -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 { g = $(NF - 1) + 0; if (g < 200) { ink++; if (g > 60) grey++ } }
+                       END { if (ink < 500) print -1; else print int(1000 * grey / ink) }'
+}
+
+# True when screenshot NAME shows a board: a tenth of the screen is its white.
+board_shown() {
+    import -window root "$E2E_WORK/$1.png" &&
+        [ "$(convert "$E2E_WORK/$1.png" -fill black +opaque white -format '%[fx:mean > 0.1]' info:)" = 1 ]
+}
+
+# Waits for the board to be shown and settled; sets bx, by, bw, bh from screenshot NAME.
+await_board() {
+    local tries=0
+    until board_shown "$1"; do
+        [ $((tries += 1)) -le 30 ] || e2e_fail "no board shown within 30 s"
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended"
+        sleep 1
+    done
+    sleep 1.5
+    e2e_shot "$1"
+    find_board "$1"
+}
+
+e2e_step "X11 at 2x, for comparison"
+e2e_xvfb "${W}x$H"
+e2e_wm openbox
+QT_SCALE_FACTOR=2 e2e_game
+await_board x11
+x11_share=$(edge_share x11)
+echo "  board ${bw}x$bh; grey edge pixels across the prompt lines: $x11_share per mille"
+[ "$x11_share" -ge 0 ] || e2e_fail "no prompt lines on X11"
+kill "$GAME_PID"
+e2e_wait_exit "$GAME_PID" 10
+
+e2e_step "weston at an output scale of 2"
+e2e_xvfb "${W}x$H"
+e2e_weston "${W}x$H" 2
+DISPLAY=$E2E_XWAYLAND e2e_game
+await_board wayland
+share=$(edge_share wayland)
+echo "  board ${bw}x$bh; grey edge pixels across the prompt lines: $share per mille"
+[ "$share" -ge 0 ] || e2e_fail "no prompt lines on Wayland"
+[ "$share" -le $((x11_share * 5 / 4 + 20)) ] ||
+    e2e_fail "the board is blurred: $share per mille grey edge pixels against $x11_share on X11 at 2x"
+
+e2e_step "the frame fills the output below the panel"
+# The board is as wide as the output allows, or as high: the fit leaves no more.
+[ "$bw" -ge $((W - 16)) ] || [ "$((by + bh))" -ge $((H - 16)) ] ||
+    e2e_fail "the board is ${bw}x$bh at $bx,$by: the frame does not fill the output"
+fill_box="$bx $by $bw $bh"
+# The restore button of Qt's title bar (30 px high, buttons 18 px wide and 5 apart, 8 from the
+# right, at a scale of 2), left of the close button; the bar begins where weston's dark panel ends.
+top=0
+for y in $(seq 0 4 200); do
+    [ "$(convert "$E2E_WORK/wayland.png" -format "%[fx:int(255*p{10,$y}.intensity)]" info:)" -gt 200 ] && { top=$y; break; }
+done
+[ "$top" -gt 0 ] || e2e_fail "no title bar below weston's panel"
+xdotool mousemove $((W - 2 * (8 + 18 + 5) - 18)) $((top + 30)) click 1
+sleep 1.5
+e2e_shot restored
+find_board restored
+[ "$bx $by $bw $bh" = "$fill_box" ] || e2e_fail "after the restore button the board is ${bw}x$bh at $bx,$by, not $fill_box"
+
+e2e_step "a hand"
+click 585 422 0.8 # the wheel faster: a demonstration spin of about three seconds
+e2e_shot spinning
+[ "$(differ wayland spinning 455 357 565 488)" -gt 100 ] || e2e_fail "the wheel does not turn while the spin blocks the program"
+sleep 3
+e2e_shot before
+click 200 150 0.8 # the first pick
+e2e_shot picking
+# A wild card asks for its value first: the strip's third box.
+if [ "$(differ before picking 168 238 852 270)" -gt 200 ]; then click $((168 + 2 * 38 + 10)) 245 0.8; fi
+sleep 3.5
+e2e_shot picked
+[ "$(inked picked 149 356 247 490)" -gt 1000 ] || e2e_fail "no first card shown"
+click 600 150 0.8 # the second pick
+e2e_shot second
+if [ "$(differ picked second 168 238 852 270)" -gt 200 ]; then click $((168 + 2 * 38 + 10)) 245 0.8; fi
+sleep 4
+e2e_shot scored
+[ "$(differ picked scored 0 0 1020 700)" -gt 2000 ] || e2e_fail "nothing changed on the board after the second pick"
+
+e2e_step "the compositor ends"
+kill "$E2E_WESTON_PID"
+e2e_wait_exit "$GAME_PID" 5
+[ "$E2E_STATUS" -ne 0 ] && [ "$E2E_STATUS" -lt 128 ] || e2e_fail "the program left with status $E2E_STATUS"
+echo "  status $E2E_STATUS: $(tail -n1 "$E2E_WORK/game.log")"
+e2e_keep
+echo "wayland_test: OK"
