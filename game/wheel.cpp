@@ -65,7 +65,7 @@ void CVespolView::DemoComeToRest() {
 // The pause after a frame: a click sound, then n * n * n empty iterations. The empty
 // volatile asm keeps the optimiser from removing the loops.
 void CVespolView::WheelFrameDelay(int n) {
-    PlaySoundResource(163);
+    PlaySoundResource(IDW_WHEEL_CLICK);
     if (n <= 0) return;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
