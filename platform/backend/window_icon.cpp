@@ -16,12 +16,10 @@ constexpr uint32_t kLargestIcon = 1024;
 uint32_t Word(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 } // namespace
 
-QIcon LoadIconPixels(UINT nIDResource) {
-    const ResourceEntry* entry = FindResourceEntry("ICON_PIXELS", nIDResource);
-    if (!entry) return {};
+QIcon IconFromPixels(const unsigned char* data, size_t size) {
     QIcon icon;
-    const unsigned char* p = entry->data;
-    const unsigned char* const end = p + entry->size;
+    const unsigned char* p = data;
+    const unsigned char* const end = data + size;
     while (end - p >= 8) {
         const uint32_t width = Word(p), height = Word(p + 4);
         p += 8;
@@ -38,6 +36,11 @@ QIcon LoadIconPixels(UINT nIDResource) {
         icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return p == end ? icon : QIcon();
+}
+
+QIcon LoadIconPixels(UINT nIDResource) {
+    const ResourceEntry* entry = FindResourceEntry("ICON_PIXELS", nIDResource);
+    return entry ? IconFromPixels(entry->data, entry->size) : QIcon();
 }
 
 void SetFrameIcon(NativeWindow& frame, UINT nIDResource) {

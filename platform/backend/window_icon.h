@@ -5,6 +5,7 @@
 // and 64 px), not from an ICON, so that no image decoder or plugin is loaded at start-up.
 #pragma once
 #include "platform/win_types.h"
+#include <cstddef>
 
 class QIcon;
 
@@ -12,8 +13,10 @@ namespace platform {
 
 class NativeWindow;
 
-// Icon nIDResource at every size its ICON_PIXELS resource holds; a null icon when there is
-// none or it is malformed.
+// An icon from pixels laid out as resgen writes ICON_PIXELS (res/catalogue.h): for each size
+// its width, height and ARGB words. A null icon when the data is malformed.
+QIcon IconFromPixels(const unsigned char* data, size_t size);
+// Icon nIDResource at every size its ICON_PIXELS resource holds; a null icon when there is none.
 QIcon LoadIconPixels(UINT nIDResource);
 
 // Gives the frame's real window icon nIDResource; the application takes it too, so its
