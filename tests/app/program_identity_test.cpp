@@ -4,6 +4,7 @@
 // the icons the package installs.
 #include "app/shell_resources.h"
 #include "app/vespol_app.h"
+#include "game/vespol_view.h"
 #include "harness/game_fixture.h"
 #include "platform/backend/qt_application.h"
 #include "platform/backend/qt_frame_window.h"
@@ -100,12 +101,31 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
-TEST(FrameIcon, TheFrameCarriesIcon128AtEachSizeAsTheDesktopIcons) {
+// The game started as the program starts it, its profile in a folder of the test's own.
+class GameStarted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        ASSERT_TRUE(fixture.Start(app));
+    }
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     CVespolApp app;
     GameFixture fixture;
-    ASSERT_TRUE(fixture.Start(app));
+};
+
+// The game's own texts keep their wording; the version they name is the program's.
+TEST_F(GameStarted, TheGamesTextsNameTheSameVersion) {
+    auto* view = dynamic_cast<CVespolView*>(fixture.View());
+    ASSERT_NE(view, nullptr);
+    const std::string title(view->m_strTitle);
+    EXPECT_NE(title.find(std::string(" -- Version ") + platform::kGameVersion + " of"), std::string::npos) << title;
+    const std::string last(view->m_strInstructions[41]);
+    EXPECT_EQ(last.substr(0, last.find('.')), platform::kVersionLine);
+    const std::string caption(fixture.Frame()->GetWindowText());
+    EXPECT_EQ(caption.substr(caption.rfind(" - ") + 3), platform::kProgramName);
+}
+
+TEST_F(GameStarted, TheFrameCarriesIcon128AtEachSizeAsTheDesktopIcons) {
     auto* frame = dynamic_cast<platform::QtFrameWindow*>(fixture.Frame()->Impl()->native.get());
     ASSERT_NE(frame, nullptr);
     const QIcon icon = frame->windowIcon();
