@@ -15,6 +15,21 @@ icon_dir="$(dirname "$PROG")/res/icons/hicolor"
 icon_blue=0030B0
 icon_blue_pixels=4
 
+# shows_icon SHOT X Y W H: screenshots SHOT until the rectangle holds the icon's blue, for at
+# most 10 s (a window manager or compositor under load draws the title bar late); says how
+# much it found.
+shows_icon() {
+    local blue=0
+    for _ in $(seq 10); do
+        e2e_shot "$1"
+        blue=$(python3 "$here/icon_check.py" count-near "$E2E_WORK/$1.png" "$2" "$3" "$4" "$5" "$icon_blue" 48)
+        [ "$blue" -ge "$icon_blue_pixels" ] && break
+        sleep 1
+    done
+    echo "  $blue pixels of the icon's blue at the left of the title bar"
+    [ "$blue" -ge "$icon_blue_pixels" ]
+}
+
 e2e_step "WM_CLASS and _NET_WM_ICON of the frame"
 e2e_xvfb 1280x1024
 e2e_game --screen 800x600
@@ -34,17 +49,14 @@ e2e_step "the icon in openbox's title bar"
 e2e_wm openbox
 e2e_game --screen 800x600
 e2e_window
-e2e_shot openbox
 # The title bar: above the client, as tall as the frame's top edge, the icon at its left.
 read -r _ _ top _ < <(xprop -id "$WID" -notype _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
 X=$(xwininfo -id "$WID" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$WID" | sed -n 's/.*Absolute upper-left Y: *//p')
 echo "  client at $X,$Y; title bar $top px"
 [ "${top:-0}" -gt 8 ] || e2e_fail "openbox gave the frame no title bar (extents: $(xprop -id "$WID" _NET_FRAME_EXTENTS))"
-blue=$(python3 "$here/icon_check.py" count-near "$E2E_WORK/openbox.png" "$((X > 8 ? X - 8 : 0))" "$((Y > top ? Y - top : 0))" \
-    "$((3 * top))" "$top" "$icon_blue" 48)
-echo "  $blue pixels of the icon's blue at the left of the title bar"
-[ "$blue" -ge "$icon_blue_pixels" ] || e2e_fail "openbox's title bar shows no program icon (see openbox.png)"
+shows_icon openbox "$((X > 8 ? X - 8 : 0))" "$((Y > top ? Y - top : 0))" "$((3 * top))" "$top" ||
+    e2e_fail "openbox's title bar shows no program icon (see openbox.png)"
 kill "$GAME_PID"
 e2e_wait_exit "$GAME_PID" 10
 kill "$E2E_WM_PID"
@@ -58,12 +70,8 @@ e2e_until 30 grep -q 'xdg_toplevel@[0-9]*\.set_app_id' "$E2E_WORK/game.log" ||
 app_id=$(grep -o -m1 'set_app_id("[^"]*")' "$E2E_WORK/game.log")
 echo "  $app_id"
 [ "$app_id" = 'set_app_id("io.github.sumbrix.Sumbrix")' ] || e2e_fail "the Wayland app id is $app_id"
-sleep 2 # the first paint
-e2e_shot weston
 # Maximised under the shell's 32-px panel: Qt's title bar starts there, the icon at its left.
-blue=$(python3 "$here/icon_check.py" count-near "$E2E_WORK/weston.png" 0 32 48 32 "$icon_blue" 48)
-echo "  $blue pixels of the icon's blue at the left of the title bar"
-[ "$blue" -ge "$icon_blue_pixels" ] || e2e_fail "Qt's title bar on Wayland shows no program icon (see weston.png)"
+shows_icon weston 0 32 48 32 || e2e_fail "Qt's title bar on Wayland shows no program icon (see weston.png)"
 kill "$GAME_PID"
 e2e_wait_exit "$GAME_PID" 10
 e2e_keep
