@@ -17,6 +17,7 @@ uint32_t Word(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | u
 } // namespace
 
 QIcon IconFromPixels(const unsigned char* data, size_t size) {
+    if (!data || size == 0) return {};
     QIcon icon;
     const unsigned char* p = data;
     const unsigned char* const end = data + size;
