@@ -111,7 +111,7 @@ e2e_wm() {
     local name=$1 cmd=()
     command -v "$name" >/dev/null || e2e_fail "window manager $name is not installed"
     case "$name" in
-    openbox) cmd=(openbox --config-file /dev/null) ;;
+    openbox) cmd=(openbox) ;; # the system rc.xml: HOME is its own, no user configuration
     xfwm4) cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
     metacity | marco) cmd=("$name" --replace) ;;
     mutter) cmd=(mutter --x11 --replace) ;;
