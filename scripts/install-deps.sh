@@ -14,8 +14,10 @@ PACKAGES=(
   fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
-  # the window managers the frame is tested under, and a Wayland compositor with XWayland
-  openbox xfwm4 metacity weston xwayland qt6-wayland
+  # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
+  openbox weston qt6-wayland python3
+  # the window managers the frame is tested under, and XWayland in Weston
+  xfwm4 metacity xwayland
   # printing through a real CUPS queue in the end-to-end tests
   cups cups-client cups-bsd printer-driver-cups-pdf
   # the Debian package and its checks

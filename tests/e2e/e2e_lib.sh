@@ -111,7 +111,7 @@ e2e_wm() {
     local name=$1 cmd=()
     command -v "$name" >/dev/null || e2e_fail "window manager $name is not installed"
     case "$name" in
-    openbox) cmd=(openbox --config-file /dev/null) ;;
+    openbox) cmd=(openbox) ;; # the system rc.xml: HOME is its own, no user configuration
     xfwm4) cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
     metacity | marco) cmd=("$name" --replace) ;;
     mutter) cmd=(mutter --x11 --replace) ;;
@@ -124,26 +124,6 @@ e2e_wm() {
     E2E_WM_PID=$E2E_PID
     e2e_until 20 e2e_wm_running || e2e_fail "$name did not take the screen: $(tail -n 5 "$E2E_WORK/$name.log")"
     sleep 0.3 # its first configuration of the root window
-}
-
-# e2e_weston WxH SCALE: a Wayland compositor, weston's X11 backend in a WxH window of
-# $DISPLAY's X server at an output scale, with XWayland; waited for until both take clients.
-# Exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR; XWayland's display in $E2E_XWAYLAND, the
-# compositor's pid in $E2E_WESTON_PID. Screenshots of $DISPLAY show what weston shows.
-e2e_weston() {
-    local width=${1%x*} height=${1#*x} scale=$2 runtime="$E2E_WORK/runtime" socket="sumbrix-e2e-$$"
-    command -v weston >/dev/null || e2e_fail "weston is not installed"
-    mkdir -p -m 700 "$runtime"
-    e2e_spawn env XDG_RUNTIME_DIR="$runtime" HOME="$E2E_WORK/wm-home" weston --backend=x11-backend.so \
-        --no-config --idle-time=0 --xwayland --socket="$socket" --scale="$scale" \
-        --width=$((width / scale)) --height=$((height / scale)) >"$E2E_WORK/weston.log" 2>&1
-    E2E_WESTON_PID=$E2E_PID
-    e2e_until 20 test -S "$runtime/$socket" || e2e_fail "weston did not start: $(tail -n 5 "$E2E_WORK/weston.log")"
-    e2e_until 20 grep -q 'xserver listening on display' "$E2E_WORK/weston.log" ||
-        e2e_fail "weston started no XWayland: $(tail -n 5 "$E2E_WORK/weston.log")"
-    E2E_XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_WORK/weston.log" | head -n1)
-    export WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$runtime
-    sleep 1 # its panel and background
 }
 
 # e2e_game ARGS...: the program on $DISPLAY; $GAME_PID, its output in $E2E_WORK/game.log.
@@ -192,4 +172,26 @@ e2e_wait_exit() {
         sleep 0.1
     done
     e2e_fail "process $pid still running after $2 s"
+}
+
+# e2e_weston WxH [SCALE]: a Weston compositor (desktop shell, no weston.ini) shown in a WxH
+# window of the script's X server, at an output scale (1 unless given), with XWayland; waited
+# for until it takes clients. Exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started
+# after it; XWayland's display in $E2E_XWAYLAND, the compositor's pid in $E2E_WESTON_PID.
+e2e_weston() {
+    local width=${1%x*} height=${1#*x} scale=${2:-1}
+    command -v weston >/dev/null || e2e_fail "weston is not installed"
+    export XDG_RUNTIME_DIR="$E2E_WORK/xdg-runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    e2e_spawn env HOME="$E2E_WORK/wm-home" weston --no-config --backend=x11-backend.so --socket=wayland-e2e \
+        --idle-time=0 --xwayland --scale="$scale" --width=$((width / scale)) --height=$((height / scale)) \
+        >"$E2E_WORK/weston.log" 2>&1
+    E2E_WESTON_PID=$E2E_PID
+    e2e_until 20 test -S "$XDG_RUNTIME_DIR/wayland-e2e" ||
+        e2e_fail "weston did not start: $(tail -n 5 "$E2E_WORK/weston.log")"
+    e2e_until 20 grep -q 'xserver listening on display' "$E2E_WORK/weston.log" ||
+        e2e_fail "weston started no XWayland: $(tail -n 5 "$E2E_WORK/weston.log")"
+    E2E_XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_WORK/weston.log" | head -n1)
+    export WAYLAND_DISPLAY=wayland-e2e
+    sleep 1 # its shell's panel and background
 }

@@ -10,15 +10,23 @@ e2e_init wayland_test "${1:-}"
 ulimit -c 0
 readonly W=1920 H=1080 CLIENT_W=1020 CLIENT_H=700
 
-# The board's place in a screenshot: the bounding box of its white, below weston's panel
-# (whose clock is white too). Sets bx, by, bw, bh.
+# The first and last white pixel of a row or column of a screenshot: "first last".
+white_span() { # name geometry
+    convert "$E2E_WORK/$1.png" -crop "$2" +repage -depth 8 txt:- |
+        awk -F'[ :,]+' '/#FFFFFF/ { i = ($1 > $2) ? $1 : $2; if (!n++) first = i; last = i } END { print first + 0, last + 0 }'
+}
+
+# The board's place in a screenshot: its white across the middle row, then down a column just
+# inside its left edge (its margins are white). Sets bx, by, bw, bh.
 find_board() {
-    local box
-    box=$(convert "$E2E_WORK/$1.png" -crop "${W}x$((H - 80))+0+80" +repage -fill black +opaque white -format '%@' info:)
-    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "no board in $1.png ($box)"
-    bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=$((BASH_REMATCH[4] + 80))
-    [ $((bw * CLIENT_H)) -gt $((bh * CLIENT_W * 95 / 100)) ] && [ $((bw * CLIENT_H)) -lt $((bh * CLIENT_W * 105 / 100)) ] ||
-        e2e_fail "the board in $1.png is ${bw}x$bh, not in the client's proportions"
+    local first last
+    read -r first last <<<"$(white_span "$1" "${W}x1+0+$((H / 2))")"
+    bx=$first bw=$((last - first + 1))
+    read -r first last <<<"$(white_span "$1" "1x${H}+$((bx + 2))+0")"
+    by=$first bh=$((last - first + 1))
+    [ "$bw" -gt 200 ] && [ $((bw * CLIENT_H)) -gt $((bh * CLIENT_W * 97 / 100)) ] &&
+        [ $((bw * CLIENT_H)) -lt $((bh * CLIENT_W * 103 / 100)) ] ||
+        e2e_fail "the board in $1.png is ${bw}x$bh at $bx,$by, not in the client's proportions"
 }
 
 # A client point on the screen.
