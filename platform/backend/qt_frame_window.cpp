@@ -200,6 +200,14 @@ void QtFrameWindow::CheckFill() {
     }
     // With no window manager the window keeps its own size, as on a bare X server.
     if (!WindowManagerRuns()) return;
+    // Some window managers take the maximised state only by message once the window is mapped
+    // (weston's for XWayland); they are asked once.
+    if (m_fillTries == 1) {
+        AskToMaximise(*handle);
+        m_fillCheck->start(kFillWaitMs);   // a refusal changes nothing that would bring a check
+        return;
+    }
+    if (!WorkAreaPublished()) return;
     ReleaseFixedSize();
     setGeometry(area.marginsRemoved(FrameExtents(*handle).value_or(handle->frameMargins())));
 }

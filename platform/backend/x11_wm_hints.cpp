@@ -81,18 +81,49 @@ std::optional<QRect> FrameOnScreen(QWindow& window) {
     return frame;
 }
 
-bool WindowManagerRuns() {
+void AskToMaximise(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return;
+    static const char kState[] = "_NET_WM_STATE", kVert[] = "_NET_WM_STATE_MAXIMIZED_VERT",
+                      kHorz[] = "_NET_WM_STATE_MAXIMIZED_HORZ";
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = Atom(connection, kState, sizeof kState - 1);
+    message.data.data32[0] = 1;   // add
+    message.data.data32[1] = Atom(connection, kVert, sizeof kVert - 1);
+    message.data.data32[2] = Atom(connection, kHorz, sizeof kHorz - 1);
+    message.data.data32[3] = 1;   // from an application
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+namespace {
+bool RootHasProperty(const char* name, size_t length) {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return false;
-    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
+    const xcb_atom_t atom = Atom(connection, name, length);
     if (atom == XCB_ATOM_NONE) return false;
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_ANY, 0, 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) >= 4;
+    const bool has = reply && xcb_get_property_value_length(reply) >= 4;
     std::free(reply);
-    return runs;
+    return has;
+}
+} // namespace
+
+bool WindowManagerRuns() {
+    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    return RootHasProperty(kName, sizeof kName - 1);
+}
+
+bool WorkAreaPublished() {
+    static const char kName[] = "_NET_WORKAREA";
+    return RootHasProperty(kName, sizeof kName - 1);
 }
 
 } // namespace platform

@@ -25,8 +25,15 @@ std::optional<QMargins> FrameExtents(QWindow& window);
 // manager may not have updated yet. Empty when not on X11.
 std::optional<QRect> FrameOnScreen(QWindow& window);
 
+// Asks the window manager, by message, to maximise the mapped window (_NET_WM_STATE).
+void AskToMaximise(QWindow& window);
+
 // True when an X window manager runs (the root window names one); false on an X server without
 // one, where the window keeps its size, and when not on X11.
 bool WindowManagerRuns();
+
+// True when the window manager says where its work area is (_NET_WORKAREA); weston's for
+// XWayland does not, and places windows itself.
+bool WorkAreaPublished();
 
 } // namespace platform

@@ -10,19 +10,24 @@ e2e_init wayland_test "${1:-}"
 ulimit -c 0
 readonly W=1920 H=1080 CLIENT_W=1020 CLIENT_H=700
 
-# The first and last white pixel of a row or column of a screenshot: "first last".
-white_span() { # name geometry
+# The run of white pixels of a row or column of a screenshot that holds its middle: "first last".
+white_span() { # name geometry middle
     convert "$E2E_WORK/$1.png" -crop "$2" +repage -depth 8 txt:- |
-        awk -F'[ :,]+' '/#FFFFFF/ { i = ($1 > $2) ? $1 : $2; if (!n++) first = i; last = i } END { print first + 0, last + 0 }'
+        awk -F'[ :,]+' -v mid="$3" '
+            NR > 1 { i = ($1 > $2) ? $1 : $2
+                     if ($0 ~ /#FFFFFF/) { if (start < 0) start = i; if (i >= mid && first == "") { first = start } if (first != "") last = i }
+                     else { if (first != "") exit; start = -1 } }
+            BEGIN { start = -1 } END { print first + 0, last + 0 }'
 }
 
-# The board's place in a screenshot: its white across the middle row, then down a column just
-# inside its left edge (its margins are white). Sets bx, by, bw, bh.
+# The board's place in a screenshot: its white across a row below the wheel, from a quarter of the way
+# in, then up and down a column just inside its left edge (its margins are white). Sets bx,
+# by, bw, bh.
 find_board() {
     local first last
-    read -r first last <<<"$(white_span "$1" "${W}x1+0+$((H / 2))")"
+    read -r first last <<<"$(white_span "$1" "${W}x1+0+$((H * 7 / 8))" $((W / 4)))"
     bx=$first bw=$((last - first + 1))
-    read -r first last <<<"$(white_span "$1" "1x${H}+$((bx + 2))+0")"
+    read -r first last <<<"$(white_span "$1" "1x${H}+$((bx + 2))+0" $((H / 2)))"
     by=$first bh=$((last - first + 1))
     [ "$bw" -gt 200 ] && [ $((bw * CLIENT_H)) -gt $((bh * CLIENT_W * 97 / 100)) ] &&
         [ $((bw * CLIENT_H)) -lt $((bh * CLIENT_W * 103 / 100)) ] ||
@@ -89,6 +94,17 @@ e2e_wait_exit "$GAME_PID" 10
 e2e_step "weston at an output scale of 2"
 e2e_xvfb "${W}x$H"
 e2e_weston "${W}x$H" 2
+# Through XWayland (Qt's fallback) the frame is maximised too, and the compositor scales the
+# 1x window up: the measure must see that blur.
+DISPLAY=$E2E_XWAYLAND QT_QPA_PLATFORM=xcb e2e_game
+await_board xwayland
+xwayland_share=$(edge_share xwayland)
+xid=$(DISPLAY=$E2E_XWAYLAND xdotool search --onlyvisible --pid "$GAME_PID" | head -n1)
+e2e_until 5 sh -c "DISPLAY=$E2E_XWAYLAND xwininfo -id $xid | grep -q 'Width: $((W / 2 - 12))'" ||
+    e2e_fail "through XWayland the frame is not maximised: $(DISPLAY=$E2E_XWAYLAND xwininfo -id "$xid" | grep -E 'Width|Height' | tr -s '\n ' ' ')"
+echo "  through XWayland: board ${bw}x$bh; grey edge pixels: $xwayland_share per mille"
+kill "$GAME_PID"
+e2e_wait_exit "$GAME_PID" 10
 DISPLAY=$E2E_XWAYLAND e2e_game
 await_board wayland
 share=$(edge_share wayland)
@@ -96,6 +112,7 @@ echo "  board ${bw}x$bh; grey edge pixels across the prompt lines: $share per mi
 [ "$share" -ge 0 ] || e2e_fail "no prompt lines on Wayland"
 [ "$share" -le $((x11_share * 5 / 4 + 20)) ] ||
     e2e_fail "the board is blurred: $share per mille grey edge pixels against $x11_share on X11 at 2x"
+[ "$xwayland_share" -gt $((share + 50)) ] || e2e_fail "through XWayland the board is as sharp as natively: the measure sees no blur"
 
 e2e_step "the frame fills the output below the panel"
 # The board is as wide as the output allows, or as high: the fit leaves no more.
