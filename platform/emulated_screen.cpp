@@ -11,6 +11,17 @@ SIZE g_screen = kDefaultScreen;
 // floor(a / b) for b > 0, also for negative a.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// On one axis: the client pixel c under device pixel d is shown by the n device pixels from
+// ceil(c * shown / clientLength); the k-th of them shows the framebuffer pixel nearest its
+// centre among the client pixel's own `scale` ones.
+int SourceOnAxis(int64_t d, int64_t shown, int64_t clientLength, int64_t scale) {
+    if (d < 0 || d >= shown || clientLength <= 0) return -1;
+    const int64_t c = d * clientLength / shown;
+    const int64_t first = CeilDiv(c * shown, clientLength);
+    const int64_t n = CeilDiv((c + 1) * shown, clientLength) - first;
+    return int(c * scale + (2 * (d - first) + 1) * scale / (2 * n));
+}
 } // namespace
 
 void SetEmulatedScreen(SIZE screen) { g_screen = screen; }
@@ -54,6 +65,14 @@ RECT Presentation::ToDevice(const RECT& r) const {
 }
 
 int Presentation::RenderScale() const { return std::clamp(int(std::lround(Scale())), 1, 3); }
+
+int Presentation::SourceColumn(int deviceX, int renderScale) const {
+    return SourceOnAxis(int64_t(deviceX) - left, width, client.cx, renderScale);
+}
+
+int Presentation::SourceRow(int deviceY, int renderScale) const {
+    return SourceOnAxis(int64_t(deviceY) - top, height, client.cy, renderScale);
+}
 
 int WholeMultipleThatFits(SIZE client, int extraHeight, int availableWidth, int availableHeight) {
     if (client.cx <= 0 || client.cy <= 0) return 1;

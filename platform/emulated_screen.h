@@ -43,6 +43,12 @@ struct Presentation {
     RECT ToDevice(const RECT& clientRect) const;
     // The resolution the client area is rendered at: the scale rounded, 1 to 3.
     int RenderScale() const;
+    // The framebuffer column (row), rendered at `renderScale` pixels per client pixel, that a
+    // device column (row) shows, or -1 outside the shown rectangle. It always lies inside the
+    // client pixel that ToClient names, so what one client pixel holds never bleeds into the
+    // device pixels of another; full and partial presents use this one mapping.
+    int SourceColumn(int deviceX, int renderScale) const;
+    int SourceRow(int deviceY, int renderScale) const;
 };
 
 // The largest whole multiple of the client size (plus extra height for the menu bar) that fits

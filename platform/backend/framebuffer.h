@@ -1,6 +1,7 @@
 // The view's client area as a persistent picture: client DCs draw into it at any time and the
 // window presents it, scaled to fit. Internal to the platform (it is a Qt type).
 #pragma once
+#include "platform/emulated_screen.h"
 #include <QImage>
 #include <QRegion>
 #include <functional>
@@ -17,9 +18,15 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     qreal DevicePixelRatio() const { return m_dpr; }
-    QImage& Image() { return m_image; }   // ARGB32_Premultiplied, devicePixelRatio set
-    const QImage& Image() const { return m_image; }
+    // RGB32 (the board is opaque, so presenting is a copy), devicePixelRatio set. A new picture
+    // is white; its memory is first written when something draws (or erases) on it.
+    QImage& Image();
+    const QImage& Image() const;
+    // Whether nothing has touched the picture since it was made: it shows white everywhere.
+    bool Blank() const { return m_blank; }
 
+    // Fills logical rectangles with the window background (white), as the paint's erase does.
+    void Erase(const QRect& logical);
     // Logical rectangles that changed since the last present.
     void MarkDirty(const QRect& logical);
     // Hands the changed area to the presenter (the window) and forgets it; returns at once
@@ -27,8 +34,16 @@ public:
     void Present();
     void SetPresenter(std::function<void(const QRegion&)> presenter) { m_presenter = std::move(presenter); }
 
+    // The device pixels of deviceRect as `p` shows this picture, into `out` from (0, 0): white
+    // outside the shown rectangle. Every present, whole or partial, goes through this, so each
+    // device pixel always gets the same value from the same picture.
+    void Show(const Presentation& p, const QRect& deviceRect, QImage& out) const;
+
 private:
-    QImage m_image;
+    void Fill() const;
+
+    mutable QImage m_image;
+    mutable bool m_blank = true;
     int m_width = 0, m_height = 0;
     qreal m_dpr = 1.0;
     QRegion m_dirty;

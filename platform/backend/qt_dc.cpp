@@ -101,6 +101,16 @@ private:
     Framebuffer& m_fb;
 };
 
+// Paint DCs open now. A paint never blocks, so its panels reach the screen together when the
+// handler returns (the loop presents then) and nothing the player sees waits for it.
+int g_openPaintDcs = 0;
+
+class PaintSurface : public FramebufferSurface {
+public:
+    explicit PaintSurface(Framebuffer& fb) : FramebufferSurface(fb) { ++g_openPaintDcs; }
+    ~PaintSurface() override { --g_openPaintDcs; }
+};
+
 class ExternalPainterSurface : public PainterSurface {
 public:
     ExternalPainterSurface(QPainter& painter, bool printing) : m_painter(painter), m_printing(printing) {}
@@ -143,8 +153,15 @@ std::unique_ptr<DcImpl> OpenWindowDc(const CWnd* wnd) {
     return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), false);
 }
 
+std::unique_ptr<DcImpl> OpenPaintDc(const CWnd* wnd) {
+    if (Framebuffer* fb = FramebufferOf(wnd)) return std::make_unique<DcImpl>(std::make_unique<PaintSurface>(*fb), false);
+    return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), false);
+}
+
 std::unique_ptr<DcImpl> OpenMemoryDc() { return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), true); }
 
-void PresentWindows() { PresentAll(); }
+void PresentWindows() {
+    if (g_openPaintDcs == 0) PresentAll();
+}
 
 } // namespace platform

@@ -87,6 +87,41 @@ TEST(Presentation, MarginsAreOutsideTheClientArea) {
     EXPECT_FALSE(p.ToClient(p.left, p.height));
 }
 
+// Each device pixel shows a framebuffer pixel of its own client pixel (so an erased client
+// rectangle leaves nothing of its neighbours behind), whole scales copy one to one, and the
+// margins show none.
+TEST(Presentation, SourcePixelsStayInsideTheirClientPixel) {
+    const SIZE client{1020, 700};
+    const struct {
+        int areaW, areaH;
+    } cases[] = {{1020, 700}, {2040, 1400}, {1489, 1022}, {1360, 934}, {1913, 1313},
+                 {1573, 1080}, {1366, 670}, {2560, 1371}, {3840, 2092}, {3060, 2100}};
+    for (const auto& c : cases) {
+        const Presentation p = Presentation::Fit(client, c.areaW, c.areaH);
+        const int s = p.RenderScale();
+        for (int axis = 0; axis < 2; ++axis) {
+            const int start = axis ? p.top : p.left, length = axis ? p.height : p.width;
+            const int clientLength = axis ? client.cy : client.cx;
+            const auto source = [&](int d) { return axis ? p.SourceRow(d, s) : p.SourceColumn(d, s); };
+            EXPECT_EQ(source(start - 1), -1) << c.areaW << "x" << c.areaH;
+            EXPECT_EQ(source(start + length), -1) << c.areaW << "x" << c.areaH;
+            int previous = -1;
+            for (int d = start; d < start + length; ++d) {
+                const auto pt = axis ? p.ToClient(p.left, d) : p.ToClient(d, p.top);
+                ASSERT_TRUE(pt);
+                const int clientPixel = axis ? pt->y : pt->x;
+                const int f = source(d);
+                ASSERT_GE(f, clientPixel * s) << c.areaW << "x" << c.areaH << " at " << d;
+                ASSERT_LT(f, clientPixel * s + s) << c.areaW << "x" << c.areaH << " at " << d;
+                ASSERT_GE(f, previous);   // never runs backwards
+                if (length == clientLength * s) ASSERT_EQ(f, d - start);   // shown at its own scale
+                previous = f;
+            }
+            EXPECT_LT(previous, clientLength * s);
+        }
+    }
+}
+
 TEST(EmulatedScreen, LargestWholeMultipleThatFits) {
     const SIZE client{1020, 700};
     EXPECT_EQ(platform::WholeMultipleThatFits(client, 25, 1280, 1024), 1);
