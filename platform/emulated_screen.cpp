@@ -13,14 +13,20 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // On one axis: the client pixel c under device pixel d is shown by the n device pixels from
-// ceil(c * shown / clientLength); the k-th of them shows the framebuffer pixel nearest its
-// centre among the client pixel's own `scale` ones.
-int SourceOnAxis(int64_t d, int64_t shown, int64_t clientLength, int64_t scale) {
-    if (d < 0 || d >= shown || clientLength <= 0) return -1;
+// ceil(c * shown / clientLength). In units of 1/n framebuffer pixel the k-th of them covers
+// [k * scale, (k + 1) * scale) of the client pixel's `scale` framebuffer pixels.
+Presentation::Taps TapsOnAxis(int64_t d, int64_t shown, int64_t clientLength, int64_t scale) {
+    Presentation::Taps taps;
+    if (d < 0 || d >= shown || clientLength <= 0 || scale <= 0) return taps;
     const int64_t c = d * clientLength / shown;
     const int64_t first = CeilDiv(c * shown, clientLength);
     const int64_t n = CeilDiv((c + 1) * shown, clientLength) - first;
-    return int(c * scale + (2 * (d - first) + 1) * scale / (2 * n));
+    const int64_t from = (d - first) * scale, to = from + scale;
+    for (int64_t j = from / n; j * n < to && taps.count < 3; ++j) {
+        if (taps.count == 0) taps.first = int(c * scale + j);
+        taps.weight[taps.count++] = int(std::min((j + 1) * n, to) - std::max(j * n, from));
+    }
+    return taps;
 }
 } // namespace
 
@@ -66,12 +72,12 @@ RECT Presentation::ToDevice(const RECT& r) const {
 
 int Presentation::RenderScale() const { return std::clamp(int(std::lround(Scale())), 1, 3); }
 
-int Presentation::SourceColumn(int deviceX, int renderScale) const {
-    return SourceOnAxis(int64_t(deviceX) - left, width, client.cx, renderScale);
+Presentation::Taps Presentation::ColumnTaps(int deviceX, int renderScale) const {
+    return TapsOnAxis(int64_t(deviceX) - left, width, client.cx, renderScale);
 }
 
-int Presentation::SourceRow(int deviceY, int renderScale) const {
-    return SourceOnAxis(int64_t(deviceY) - top, height, client.cy, renderScale);
+Presentation::Taps Presentation::RowTaps(int deviceY, int renderScale) const {
+    return TapsOnAxis(int64_t(deviceY) - top, height, client.cy, renderScale);
 }
 
 int WholeMultipleThatFits(SIZE client, int extraHeight, int availableWidth, int availableHeight) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegion>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CWnd;
 
@@ -29,6 +31,15 @@ public:
     void Erase(const QRect& logical);
     // Logical rectangles that changed since the last present.
     void MarkDirty(const QRect& logical);
+
+    // Anti-aliased text drawn over itself would darken its edges at every repaint, where the
+    // period's plain text looked the same however often it was drawn. So a text run drawn
+    // again, the same at the same place, with nothing drawn over its ink since, is left as it
+    // is. `key` names the run (text, font, colour, place, clip); `ink` bounds its pixels.
+    bool TextAlreadyShown(const std::string& key, const QRect& ink) const;
+    void NoteText(std::string key, const QRect& ink);
+    // Something else is drawn over a logical rectangle: text runs under it are no longer intact.
+    void DrawnOver(const QRect& logical);
     // Hands the changed area to the presenter (the window) and forgets it; returns at once
     // when nothing changed. The presenter must put the pixels on the screen before returning.
     void Present();
@@ -47,6 +58,11 @@ private:
     int m_width = 0, m_height = 0;
     qreal m_dpr = 1.0;
     QRegion m_dirty;
+    struct TextRun {
+        std::string key;
+        QRect ink;
+    };
+    std::vector<TextRun> m_texts;
     std::function<void(const QRegion&)> m_presenter;
 };
 

@@ -2,6 +2,7 @@
 // render scale.
 #include "platform/emulated_screen.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 using platform::Presentation;
@@ -87,10 +88,10 @@ TEST(Presentation, MarginsAreOutsideTheClientArea) {
     EXPECT_FALSE(p.ToClient(p.left, p.height));
 }
 
-// Each device pixel shows a framebuffer pixel of its own client pixel (so an erased client
-// rectangle leaves nothing of its neighbours behind), whole scales copy one to one, and the
-// margins show none.
-TEST(Presentation, SourcePixelsStayInsideTheirClientPixel) {
+// Each device pixel shows framebuffer pixels of its own client pixel only (so an erased client
+// rectangle leaves nothing of its neighbours behind), weighted by the part of each it covers;
+// whole scales copy one to one; the margins show none.
+TEST(Presentation, DevicePixelsShowOnlyTheirOwnClientPixel) {
     const SIZE client{1020, 700};
     const struct {
         int areaW, areaH;
@@ -102,22 +103,37 @@ TEST(Presentation, SourcePixelsStayInsideTheirClientPixel) {
         for (int axis = 0; axis < 2; ++axis) {
             const int start = axis ? p.top : p.left, length = axis ? p.height : p.width;
             const int clientLength = axis ? client.cy : client.cx;
-            const auto source = [&](int d) { return axis ? p.SourceRow(d, s) : p.SourceColumn(d, s); };
-            EXPECT_EQ(source(start - 1), -1) << c.areaW << "x" << c.areaH;
-            EXPECT_EQ(source(start + length), -1) << c.areaW << "x" << c.areaH;
-            int previous = -1;
+            const auto taps = [&](int d) { return axis ? p.RowTaps(d, s) : p.ColumnTaps(d, s); };
+            EXPECT_EQ(taps(start - 1).count, 0) << c.areaW << "x" << c.areaH;
+            EXPECT_EQ(taps(start + length).count, 0) << c.areaW << "x" << c.areaH;
+            // Per framebuffer pixel, the weight it gets in all; per client pixel, its device pixels.
+            std::vector<int> weightOf(size_t(clientLength) * size_t(s)), devicePixels(static_cast<size_t>(clientLength));
             for (int d = start; d < start + length; ++d) {
                 const auto pt = axis ? p.ToClient(p.left, d) : p.ToClient(d, p.top);
                 ASSERT_TRUE(pt);
                 const int clientPixel = axis ? pt->y : pt->x;
-                const int f = source(d);
-                ASSERT_GE(f, clientPixel * s) << c.areaW << "x" << c.areaH << " at " << d;
-                ASSERT_LT(f, clientPixel * s + s) << c.areaW << "x" << c.areaH << " at " << d;
-                ASSERT_GE(f, previous);   // never runs backwards
-                if (length == clientLength * s) ASSERT_EQ(f, d - start);   // shown at its own scale
-                previous = f;
+                const Presentation::Taps t = taps(d);
+                ASSERT_GE(t.count, 1);
+                ASSERT_GE(t.first, clientPixel * s) << c.areaW << "x" << c.areaH << " at " << d;
+                ASSERT_LE(t.first + t.count, clientPixel * s + s) << c.areaW << "x" << c.areaH << " at " << d;
+                int total = 0;
+                for (int i = 0; i < t.count; ++i) {
+                    ASSERT_GT(t.weight[i], 0);
+                    total += t.weight[i];
+                    weightOf[size_t(t.first + i)] += t.weight[i];
+                }
+                ASSERT_EQ(total, s);
+                ++devicePixels[size_t(clientPixel)];
+                if (length == clientLength * s) {
+                    ASSERT_TRUE(t.count == 1 && t.first == d - start);
+                }
             }
-            EXPECT_LT(previous, clientLength * s);
+            // The device pixels of a client pixel share all of its framebuffer pixels evenly.
+            for (int cp = 0; cp < clientLength; ++cp) {
+                for (int i = 0; i < s; ++i) {
+                    ASSERT_EQ(weightOf[size_t(cp * s + i)], devicePixels[size_t(cp)]) << c.areaW << "x" << c.areaH;
+                }
+            }
         }
     }
 }
