@@ -25,14 +25,14 @@ bad() {
     e2e_fail "$@"
 }
 
-# The view area of a window screenshot: below the menu bar, whose grey reaches the right edge
-# (the view's edge pixel is white). Sets VIEW_TOP, VIEW_W, VIEW_H and the board's place in it.
+# The view area of a window screenshot: below the menu bar, from the first white pixel of the
+# middle column (the top of the client area is white there). Sets VIEW_TOP, VIEW_W, VIEW_H and
+# the board's place in it.
 find_view() {
-    local shot=$1 y
+    local shot=$1
     local h
     read -r VIEW_W h < <(identify -format '%w %h\n' "$E2E_WORK/$shot.ppm")
-    # The first white pixel of the right-most column, from the top.
-    VIEW_TOP=$(convert "$E2E_WORK/$shot.ppm" -crop "1x120+$((VIEW_W - 1))+0" +repage -depth 8 txt:- |
+    VIEW_TOP=$(convert "$E2E_WORK/$shot.ppm" -crop "1x120+$((VIEW_W / 2))+0" +repage -depth 8 txt:- |
         awk -F'[,:]' '/#FFFFFF/ && !found { print $2; found = 1 }')
     [ -n "$VIEW_TOP" ] || bad "no white view area below the menu bar"
     VIEW_H=$((h - VIEW_TOP))
@@ -48,9 +48,18 @@ find_view() {
 # view NAME: the view area of screenshot NAME as NAME-view.ppm.
 view() { convert "$E2E_WORK/$1.ppm" -crop "${VIEW_W}x${VIEW_H}+0+${VIEW_TOP}" +repage "$E2E_WORK/$1-view.ppm"; }
 
-# True when a rectangle (WxH+X+Y) of a view is white throughout.
-all_white() {
-    [ "$(convert "$E2E_WORK/$1-view.ppm" -crop "$2" +repage -fill black +opaque white -format '%[fx:mean==1]' info:)" = 1 ]
+# around NAME LABEL: everything around the board in view NAME, and the board's own outermost
+# device pixels (its edges are white on the set-up screen), is white: no black band, row or
+# column, no grey.
+around() {
+    local right=$((BOARD_L + BOARD_W - 1)) bottom=$((BOARD_T + BOARD_H - 1)) band black other
+    for band in "$((BOARD_L + 1))x${VIEW_H}+0+0:left of" "$((VIEW_W - right))x${VIEW_H}+${right}+0:right of" \
+        "${VIEW_W}x$((BOARD_T + 1))+0+0:above" "${VIEW_W}x$((VIEW_H - bottom))+0+${bottom}:below"; do
+        read -r black other < <(convert "$E2E_WORK/$1-view.ppm" -crop "${band%%:*}" +repage -depth 8 \
+            -format '%c' histogram:info: | awk '/#000000/ { b += $1 } !/#FFFFFF/ { o += $1 } END { print b + 0, o + 0 }')
+        [ "$black" = 0 ] || bad "$2: $black black pixels ${band#*:} the board"
+        [ "$other" = 0 ] || bad "$2: $other pixels ${band#*:} the board are not white"
+    done
 }
 
 # Pixels that differ between two views.
@@ -100,13 +109,7 @@ check() {
     view first
     echo "  view ${VIEW_W}x${VIEW_H} at y $VIEW_TOP; board ${BOARD_W}x${BOARD_H}+${BOARD_L}+${BOARD_T}"
 
-    # Around the board, and the board's own outermost device pixels (its edges are white on
-    # the set-up screen): white everywhere.
-    local right=$((BOARD_L + BOARD_W - 1)) bottom=$((BOARD_T + BOARD_H - 1))
-    all_white first "$((BOARD_L + 1))x${VIEW_H}+0+0" || bad "$label: not white left of the board"
-    all_white first "$((VIEW_W - right))x${VIEW_H}+${right}+0" || bad "$label: not white right of the board"
-    all_white first "${VIEW_W}x$((BOARD_T + 1))+0+0" || bad "$label: not white above the board"
-    all_white first "${VIEW_W}x$((VIEW_H - bottom))+0+${bottom}" || bad "$label: not white below the board"
+    around first "$label"
     local lines
     lines=$(darkest_line first)
     echo "  darkest column, row: $lines"
