@@ -30,7 +30,8 @@ void Framebuffer::Resize(int width, int height, qreal devicePixelRatio) {
     m_width = width;
     m_height = height;
     m_dpr = devicePixelRatio;
-    m_dirty = QRegion(0, 0, width, height);
+    // A blank picture shows white as the screen already does; a kept one is shown anew.
+    m_dirty = m_blank ? QRegion() : QRegion(0, 0, width, height);
     m_texts.clear();
 }
 
@@ -91,59 +92,118 @@ void Framebuffer::Present() {
 }
 
 namespace {
-// A device pixel's colour: its framebuffer pixels by their weights (out of scale x scale).
-QRgb Blend(const QImage& image, const Presentation::Taps& row, const Presentation::Taps& column, int scale) {
-    int r = 0, g = 0, b = 0;
-    for (int j = 0; j < row.count; ++j) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row.first + j));
-        for (int i = 0; i < column.count; ++i) {
-            const int w = row.weight[j] * column.weight[i];
-            const QRgb px = line[column.first + i];
-            r += w * qRed(px);
-            g += w * qGreen(px);
-            b += w * qBlue(px);
-        }
+// Weighted sums of a few pixels: red and blue in 16-bit lanes of one word, green in another
+// (weights add up to at most 9, so no lane overflows).
+struct Sum {
+    uint32_t rb = 0, g = 0;
+    void Add(QRgb px, uint32_t w) {
+        rb += (px & 0xFF00FFu) * w;
+        g += (px & 0xFF00u) * w;
     }
-    const int total = scale * scale;
-    return qRgb((r + total / 2) / total, (g + total / 2) / total, (b + total / 2) / total);
-}
+    // Divided by the total weight, rounded: by multiplying with 2^16 / total, exact here.
+    QRgb Mean(uint32_t total, uint32_t inverse) const {
+        const uint32_t half = total / 2;
+        const uint32_t r = (((rb >> 16) + half) * inverse) >> 16;
+        const uint32_t b = (((rb & 0xFFFFu) + half) * inverse) >> 16;
+        const uint32_t gg = (((g >> 8) + half) * inverse) >> 16;
+        return 0xFF000000u | (r << 16) | (gg << 8) | b;
+    }
+};
 
 bool Inside(const Presentation::Taps& taps, int limit) { return taps.count > 0 && taps.first + taps.count <= limit; }
 } // namespace
 
-void Framebuffer::Show(const Presentation& p, const QRect& deviceRect, QImage& out) const {
+Framebuffer::Columns Framebuffer::ShownColumns(const Presentation& p, int left, int width) const {
+    Columns columns;
+    columns.taps.resize(size_t(std::max(width, 0)));
     const int scale = int(qRound(m_dpr));
-    const int w = deviceRect.width();
-    std::vector<Presentation::Taps> columns(size_t(std::max(w, 0)));
-    const bool drawn = !m_blank && !m_image.isNull();
-    for (int x = 0; x < w; ++x) {
-        columns[size_t(x)] = p.ColumnTaps(deviceRect.left() + x, scale);
-        if (!Inside(columns[size_t(x)], m_image.width())) columns[size_t(x)].count = 0;
+    for (int x = 0; x < width; ++x) {
+        Presentation::Taps& t = columns.taps[size_t(x)];
+        t = p.ColumnTaps(left + x, scale);
+        if (!Inside(t, m_image.width())) t.count = 0;
+        if (t.count == 0) continue;
+        if (columns.from < 0) columns.from = x;
+        columns.to = x + 1;
     }
     // Where every column shows one framebuffer pixel and they run on one by one (the picture
     // shown at its own scale), rows copy whole.
-    const int firstColumn = w > 0 && columns[0].count == 1 ? columns[0].first : -1;
-    bool straight = firstColumn >= 0;
-    for (int x = 1; straight && x < w; ++x) {
-        straight = columns[size_t(x)].count == 1 && columns[size_t(x)].first == firstColumn + x;
+    columns.straight = columns.from >= 0;
+    for (int x = std::max(columns.from, 0); columns.straight && x < columns.to; ++x) {
+        const Presentation::Taps& t = columns.taps[size_t(x)];
+        columns.straight = t.count == 1 && t.first == columns.taps[size_t(columns.from)].first + (x - columns.from);
     }
-    for (int y = 0; y < deviceRect.height(); ++y) {
+    return columns;
+}
+
+bool Framebuffer::ShownOneToOne(const Presentation& p) const {
+    return !m_blank && !m_image.isNull() && p.width == m_image.width() && p.height == m_image.height() &&
+           p.client.cx == m_width && p.client.cy == m_height;
+}
+
+void Framebuffer::Show(const Presentation& p, const QRect& deviceRect, QImage& out) const {
+    Show(p, ShownColumns(p, deviceRect.left(), deviceRect.width()), deviceRect.top(), deviceRect.height(), out);
+}
+
+void Framebuffer::Show(const Presentation& p, const Columns& columns, int top, int rows, QImage& out) const {
+    const int scale = int(qRound(m_dpr));
+    const uint32_t total = uint32_t(scale * scale), inverse = (65536u + total - 1) / total;
+    const uint32_t rowInverse = (65536u + uint32_t(scale) - 1) / uint32_t(scale);
+    const int w = int(columns.taps.size());
+    const bool drawn = !m_blank && !m_image.isNull();
+    // The framebuffer columns the shown columns use, and their rows' weighed sums.
+    const int lo = columns.from >= 0 ? columns.taps[size_t(columns.from)].first : 0;
+    const int hi = columns.from >= 0 ? columns.taps[size_t(columns.to - 1)].first + columns.taps[size_t(columns.to - 1)].count : 0;
+    std::vector<uint32_t> rb(size_t(hi - lo)), g(size_t(hi - lo));
+    for (int y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const Presentation::Taps row = drawn ? p.RowTaps(deviceRect.top() + y, scale) : Presentation::Taps{};
-        if (!Inside(row, m_image.height())) {
+        const Presentation::Taps row = drawn ? p.RowTaps(top + y, scale) : Presentation::Taps{};
+        if (!Inside(row, m_image.height()) || columns.from < 0) {
             std::fill(line, line + w, kBackground);
             continue;
         }
-        if (straight && row.count == 1) {
-            std::memcpy(line, m_image.constScanLine(row.first) + firstColumn * sizeof(QRgb), size_t(w) * sizeof(QRgb));
+        std::fill(line, line + columns.from, kBackground);
+        std::fill(line + columns.to, line + w, kBackground);
+        const QRgb* source[3] = {};
+        for (int j = 0; j < row.count; ++j) source[j] = reinterpret_cast<const QRgb*>(m_image.constScanLine(row.first + j));
+        if (columns.straight && row.count == 1) {
+            std::memcpy(line + columns.from, source[0] + columns.taps[size_t(columns.from)].first,
+                        size_t(columns.to - columns.from) * sizeof(QRgb));
             continue;
         }
-        const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(row.first));
-        for (int x = 0; x < w; ++x) {
-            const Presentation::Taps& column = columns[size_t(x)];
-            if (column.count == 0) line[x] = kBackground;
-            else if (row.count == 1 && column.count == 1) line[x] = source[column.first];
-            else line[x] = Blend(m_image, row, column, scale);
+        if (row.count == 1) {   // one framebuffer row: only the columns are weighed
+            for (int x = columns.from; x < columns.to; ++x) {
+                const Presentation::Taps& column = columns.taps[size_t(x)];
+                if (column.count == 1) {
+                    line[x] = source[0][column.first];
+                    continue;
+                }
+                if (column.count == 2 && column.weight[0] == column.weight[1]) {
+                    // Two halves: per channel (a + b + 1) / 2, as Sum would give.
+                    const QRgb a = source[0][column.first], b = source[0][column.first + 1];
+                    line[x] = (a | b) - (((a ^ b) >> 1) & 0x7F7F7F7Fu);
+                    continue;
+                }
+                Sum sum;
+                for (int i = 0; i < column.count; ++i) sum.Add(source[0][column.first + i], uint32_t(column.weight[i]));
+                line[x] = sum.Mean(uint32_t(scale), rowInverse);
+            }
+            continue;
+        }
+        // Rows weighed first, over the framebuffer columns used, then the columns: the same sums.
+        for (int f = lo; f < hi; ++f) {
+            Sum sum;
+            for (int j = 0; j < row.count; ++j) sum.Add(source[j][f], uint32_t(row.weight[j]));
+            rb[size_t(f - lo)] = sum.rb;
+            g[size_t(f - lo)] = sum.g;
+        }
+        for (int x = columns.from; x < columns.to; ++x) {
+            const Presentation::Taps& column = columns.taps[size_t(x)];
+            Sum sum;
+            for (int i = 0; i < column.count; ++i) {
+                sum.rb += rb[size_t(column.first + i - lo)] * uint32_t(column.weight[i]);
+                sum.g += g[size_t(column.first + i - lo)] * uint32_t(column.weight[i]);
+            }
+            line[x] = sum.Mean(total, inverse);
         }
     }
 }

@@ -49,6 +49,16 @@ public:
     // outside the shown rectangle. Every present, whole or partial, goes through this, so each
     // device pixel always gets the same value from the same picture.
     void Show(const Presentation& p, const QRect& deviceRect, QImage& out) const;
+    // The same in bands of rows, the columns' framebuffer pixels found once.
+    struct Columns {
+        std::vector<Presentation::Taps> taps;
+        int from = -1, to = -1;   // the columns inside the shown rectangle
+        bool straight = false;    // one framebuffer pixel each, one after the other
+    };
+    Columns ShownColumns(const Presentation& p, int left, int width) const;
+    void Show(const Presentation& p, const Columns& columns, int top, int rows, QImage& out) const;
+    // Whether `p` shows this picture at its own scale, so presenting is a plain copy.
+    bool ShownOneToOne(const Presentation& p) const;
 
 private:
     void Fill() const;

@@ -105,15 +105,27 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-// In bands of rows, so the scratch picture stays small however large the window.
+// Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are
+// made in bands of rows, so the scratch picture stays small however large the window.
 void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device) {
+    if (m_fb.ShownOneToOne(p)) {
+        const QRect shown(p.left, p.top, p.width, p.height);
+        const QRect inside = device.intersected(shown);
+        const QImage& image = m_fb.Image();
+        // The same pixels without the picture's own scale: one image pixel per device pixel.
+        const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), pixels, inside.translated(-p.left, -p.top));
+        for (const QRect& margin : QRegion(device) - shown) painter.fillRect(margin, Qt::white);
+        return;
+    }
     constexpr int kBandRows = 64;
     if (m_scratch.width() < device.width() || m_scratch.height() < kBandRows) {
         m_scratch = QImage(std::max(device.width(), m_scratch.width()), kBandRows, QImage::Format_RGB32);
     }
+    const Framebuffer::Columns columns = m_fb.ShownColumns(p, device.left(), device.width());
     for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
         const QRect band(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top));
-        m_fb.Show(p, band, m_scratch);
+        m_fb.Show(p, columns, band.top(), band.height(), m_scratch);
         painter.drawImage(band.topLeft(), m_scratch, QRect(QPoint(0, 0), band.size()));
     }
 }

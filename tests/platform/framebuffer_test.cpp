@@ -38,22 +38,26 @@ TEST(Framebuffer, PresentsTheChangedAreaOnce) {
     std::vector<QRegion> presented;
     fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
     fb.Resize(100, 80, 2.0);
-    EXPECT_EQ(fb.Image().size(), QSize(200, 160));
-    EXPECT_EQ(fb.Image().pixel(199, 159), qRgb(255, 255, 255));   // starts white
-    fb.Present();
-    ASSERT_EQ(presented.size(), 1u);
-    EXPECT_EQ(presented[0], QRegion(0, 0, 100, 80));
+    fb.Present();   // a new picture is white, as the screen shows it already
+    EXPECT_TRUE(presented.empty());
 
     auto dc = platform::MakeFramebufferDC(fb);
     CBrush brush(RGB(0, 0, 255));
     RECT a{10, 10, 20, 20}, b{90, 70, 130, 130};   // b runs off the edge
     dc->FillRect(&a, &brush);
     dc->FillRect(&b, &brush);
+    EXPECT_EQ(fb.Image().size(), QSize(200, 160));
+    EXPECT_EQ(fb.Image().pixel(199, 159), qRgb(0, 0, 255));
+    EXPECT_EQ(fb.Image().pixel(0, 0), qRgb(255, 255, 255));   // the rest white
+    fb.Present();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], QRegion(10, 10, 10, 10) + QRegion(90, 70, 10, 10));
+    fb.Present();   // nothing new: the presenter is not called
+    EXPECT_EQ(presented.size(), 1u);
+    fb.Resize(100, 80, 3.0);   // a new render scale shows the kept picture anew
     fb.Present();
     ASSERT_EQ(presented.size(), 2u);
-    EXPECT_EQ(presented[1], QRegion(10, 10, 10, 10) + QRegion(90, 70, 10, 10));
-    fb.Present();   // nothing new: the presenter is not called
-    EXPECT_EQ(presented.size(), 2u);
+    EXPECT_EQ(presented[1], QRegion(0, 0, 100, 80));
 }
 
 TEST(Framebuffer, ABlankPictureShowsWhiteAndItsFirstEraseChangesNothing) {
@@ -61,20 +65,19 @@ TEST(Framebuffer, ABlankPictureShowsWhiteAndItsFirstEraseChangesNothing) {
     std::vector<QRegion> presented;
     fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
     fb.Resize(60, 40, 2.0);
-    fb.Present();   // the new picture's first show
     ASSERT_TRUE(fb.Blank());
     const Presentation p = Presentation::Fit(SIZE{60, 40}, 100, 70);
     const QImage shown = ShowAll(fb, p, 100, 70);
     EXPECT_TRUE(shown.pixel(0, 0) == kWhite && shown.pixel(50, 35) == kWhite && shown.pixel(99, 69) == kWhite);
     fb.Erase(QRect(0, 0, 60, 40));   // the first paint's erase
     fb.Present();
-    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_TRUE(presented.empty());
     EXPECT_FALSE(fb.Blank());
     EXPECT_EQ(fb.Image().pixel(119, 79), kWhite);
     fb.Erase(QRect(5, 5, 10, 10));   // a later erase is a change
     fb.Present();
-    ASSERT_EQ(presented.size(), 2u);
-    EXPECT_EQ(presented[1], QRegion(5, 5, 10, 10));
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], QRegion(5, 5, 10, 10));
 }
 
 // The device rectangles a changed client area is presented in, shown into a copy of the last
@@ -139,7 +142,8 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
 TEST(ViewWidget, PaintsEveryDevicePixelAtEveryPixelRatio) {
     const SIZE client{200, 150};
     for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        for (const QSize logical : {QSize(292, 231), QSize(333, 201), QSize(201, 151), QSize(250, 300)}) {
+        for (const QSize logical : {QSize(292, 231), QSize(333, 201), QSize(201, 151), QSize(250, 300), QSize(200, 150),
+                                    QSize(230, 150)}) {
             platform::QtViewWidget view(nullptr, client, nullptr);
             view.resize(logical);
             const int w = qRound(logical.width() * dpr), h = qRound(logical.height() * dpr);
