@@ -108,6 +108,10 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
 // Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are
 // made in bands of rows, so the scratch picture stays small however large the window.
 void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device) {
+    if (m_fb.Blank()) {   // white everywhere, before the first paint has drawn anything
+        painter.fillRect(device, Qt::white);
+        return;
+    }
     if (m_fb.ShownOneToOne(p)) {
         const QRect shown(p.left, p.top, p.width, p.height);
         const QRect inside = device.intersected(shown);
