@@ -1,6 +1,8 @@
 // Stands in for WINMM's sndPlaySoundA on SDL2 audio: one voice; a new sound cuts the one
 // playing. SND_ASYNC returns at once; without it the call returns when the sound has ended.
-// No device: silence, and the synchronous call still takes the sound's length.
+// No device: silence, and the synchronous call still takes the sound's length. The device is
+// open only while sounds play: it closes about 1.5 s after the last one has played out, and the
+// next sound opens it again.
 #pragma once
 #include "platform/win_types.h"
 #include <cstddef>
@@ -25,4 +27,6 @@ int SoundNumberOf(const void* image);
 void PrepareSound();
 // Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
 void ShutdownSound();
+// Whether the sound device is open now (after an early open under way has ended).
+bool SoundDeviceOpen();
 } // namespace platform
