@@ -31,7 +31,7 @@ unset HOME XDG_RUNTIME_DIR
 eval "$saved_env"
 for comm in /proc/[0-9]*/comm; do
     [ "$(cat "$comm" 2>/dev/null)" = dbus-launch ] || continue
-    tr '\0' '\n' <"${comm%/comm}/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
+    { tr '\0' '\n' <"${comm%/comm}/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
         e2e_fail "dbus-launch ran on the game's display (pid ${comm//[^0-9]/})"
 done
 # The bug was two 3-s waits; a second and a half of slack for a busy machine.
