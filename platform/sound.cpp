@@ -120,10 +120,13 @@ private:
         }
     }
 
-    // The device closes kIdleCloseMs after what was just queued has played.
+    // The device closes kIdleCloseMs after what was just queued has played. The keeper is woken
+    // only when it waits without a deadline: one it already waits for is checked again then, so
+    // a spin's clicks, each a new deadline, do not wake it at every frame.
     void ArmClose(int64_t playMs) {
+        const bool wasIdle = !closeAt_;
         closeAt_ = Clock::now() + milliseconds(playMs + kIdleCloseMs);
-        wake_.notify_all();
+        if (wasIdle) wake_.notify_all();
     }
 
     // The keeper: opens early when asked, closes the device once it has been idle long enough.
