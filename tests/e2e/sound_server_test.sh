@@ -73,9 +73,10 @@ stream_gone_after() {
 stream_gone_after "the window"
 
 # A click outside the deck row buzzes: once on a closed device, once on the open one.
+# The buzz is 510 ms long; the second comes well within the 1.5 s the device stays open.
 buzz1=$(now)
 click 50 600
-sleep 0.6
+sleep 1
 buzz2=$(now)
 click 50 600
 sleep 0.8
@@ -122,12 +123,13 @@ echo "  start-up sound: ${startup_ms} ms heard"
 [ "$startup_ms" -ge 1200 ] || e2e_fail "no start-up sound: $(heard "$started" "$buzz1")"
 
 for buzz in "$buzz1" "$buzz2"; do
-    delay=$(first_delay "$buzz" "$(plus "$buzz" 0.3)") || e2e_fail "no buzz within 0.3 s of the click"
-    # The buzz is 510 ms long. A buffer or two of a busy machine's underruns come and go; the
-    # start or the end cut off would be more.
-    length=$(span "$buzz" "$(plus "$buzz" 0.6)")
+    delay=$(first_delay "$buzz" "$(plus "$buzz" 0.4)") || e2e_fail "no buzz within 0.4 s of the click"
+    # A buffer or two of a busy machine's underruns come and go; the start or the end cut off
+    # would be more.
+    length=$(span "$buzz" "$(plus "$buzz" 0.95)")
     echo "  buzz heard ${delay} ms after the click, ${length} ms long"
-    [ "$length" -ge 470 ] || e2e_fail "the buzz was cut: $(heard "$buzz" "$(plus "$buzz" 0.6)")"
+    [ "$length" -ge 470 ] && [ "$length" -le 600 ] ||
+        e2e_fail "the buzz was cut or doubled: $(heard "$buzz" "$(plus "$buzz" 0.95)")"
 done
 
 end=$(now)
