@@ -82,20 +82,27 @@ click 50 600
 sleep 0.8
 stream_gone_after "the second buzz"
 
-# A hand: the first pick spins the wheel, which clicks at every frame.
+# A wild card asks for its value first (its strip's green lines under the deck row): give it
+# the value of box 3.
+answer_wild() {
+    [ "$(convert "$E2E_WORK/$1.png" -crop "684x32+168+$((238 + oy))" +repage -fill white \
+        +opaque 'rgb(0,128,0)' -format "%[fx:int(w*h*(1-mean))]" info:)" -gt 100 ] || return 1
+    echo "  a wild card: choosing its value"
+    answered=$(now)
+    click $((168 + 2 * 38 + 10)) 245
+}
+# A hand: the first pick spins the wheel, which clicks at every frame; the second scores.
 pick=$(now)
 click 200 150
 sleep 0.6
 e2e_shot spinning
-# A wild card asks for its value first: give it the value of box 3.
-if [ "$(convert "$E2E_WORK/spinning.png" -crop "684x32+168+$((238 + oy))" +repage -fill white \
-    +opaque 'rgb(0,128,0)' -format "%[fx:int(w*h*(1-mean))]" info:)" -gt 100 ]; then
-    echo "  a wild card: choosing its value"
-    pick=$(now)
-    click $((168 + 2 * 38 + 10)) 245
-fi
+if answer_wild spinning; then pick=$answered; fi
 sleep 3.5
-stream_gone_after "the spin"
+click 600 150
+sleep 0.8
+e2e_shot scored
+answer_wild scored && sleep 0.8
+stream_gone_after "the hand"
 kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended during the hand"
 
 kill "$recorder"
