@@ -66,7 +66,7 @@ void CVespolView::DemoComeToRest() {
 // The pause after a frame: a click sound, then n * n * n empty iterations, as long as they
 // took on a processor of the period. Nothing else happens meanwhile.
 void CVespolView::WheelFrameDelay(int n) {
-    PlaySoundResource(163);
+    PlaySoundResource(IDW_WHEEL_CLICK);
     if (n <= 0) return;
     platform::RunEmptyIterations(int64_t(n) * n * n);
 }

@@ -1,5 +1,6 @@
 // The program's own options; see command_line.h.
 #include "platform/command_line.h"
+#include "platform/program_identity.h"
 #include <charconv>
 
 namespace platform {
@@ -140,7 +141,7 @@ std::string UsageText(const std::string& program) {
 }
 
 // The about box's version line and the file version of the version block.
-std::string VersionText() { return "Sumbrix  Version D509 (1.0.0.1)\n"; }
+std::string VersionText() { return std::string(kVersionLine) + " (" + kProgramVersion + ")\n"; }
 
 void SetShellArguments(std::vector<std::string> args) { g_shellArgs = std::move(args); }
 const std::vector<std::string>& ShellArguments() { return g_shellArgs; }

@@ -111,7 +111,7 @@ e2e_wm() {
     local name=$1 cmd=()
     command -v "$name" >/dev/null || e2e_fail "window manager $name is not installed"
     case "$name" in
-    openbox) cmd=(openbox --config-file /dev/null) ;;
+    openbox) cmd=(openbox) ;; # the system rc.xml: HOME is its own, no user configuration
     xfwm4) cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
     metacity | marco) cmd=("$name" --replace) ;;
     mutter) cmd=(mutter --x11 --replace) ;;
@@ -172,6 +172,21 @@ e2e_wait_exit() {
         sleep 0.1
     done
     e2e_fail "process $pid still running after $2 s"
+}
+
+# e2e_weston WxH: a Weston compositor (desktop shell, no weston.ini) shown in a window of the
+# script's X server; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started after it.
+e2e_weston() {
+    command -v weston >/dev/null || e2e_fail "weston is not installed"
+    export XDG_RUNTIME_DIR="$E2E_WORK/xdg-runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    e2e_spawn weston --no-config --backend=x11-backend.so --socket=wayland-e2e --idle-time=0 \
+        --width="${1%x*}" --height="${1#*x}" >"$E2E_WORK/weston.log" 2>&1
+    E2E_WESTON_PID=$E2E_PID
+    e2e_until 20 test -S "$XDG_RUNTIME_DIR/wayland-e2e" ||
+        e2e_fail "weston did not start: $(tail -n 5 "$E2E_WORK/weston.log")"
+    export WAYLAND_DISPLAY=wayland-e2e
+    sleep 1 # its shell's panel and background
 }
 
 # e2e_pulse: a PulseAudio of the script's own, as a desktop user's: one null sink "e2e" (record
