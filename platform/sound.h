@@ -21,9 +21,10 @@ void ClearRecordedSounds();
 int WaveLengthMs(const void* image, size_t size);
 // The number of the "sound" resource whose image this is, or -1.
 int SoundNumberOf(const void* image);
-// Starts opening the sound device on a thread of its own, so that the first sound (the
+// Starts opening the sound device on the sound layer's own thread, so that the first sound (the
 // start-up sound, at the first paint) does not wait while a sound server is reached or ALSA
-// probes for cards. The first sound joins it; without this call the first sound opens it.
+// probes for cards. The first sound joins it; without this call the first sound opens it. If no
+// sound comes, the device closes again like after any sound.
 void PrepareSound();
 // Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
 void ShutdownSound();
