@@ -301,14 +301,14 @@ TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
     EXPECT_TRUE(sndPlaySoundA(Image(tenth), kSync));
     ASSERT_TRUE(platform::SoundDeviceOpen());
     // A sound in the idle wait starts it again: a spin's clicks keep the device open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_TRUE(sndPlaySoundA(Image(tenth), kAsync));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_TRUE(platform::SoundDeviceOpen());
     // Then it closes, about 1.5 s after the sound has played out, and nothing more is written.
     const int64_t closedAfter = MsUntilClosed(5000);
     ASSERT_GE(closedAfter, 0) << "still open 5 s later";
-    EXPECT_GE(closedAfter + 900, 1400);
+    EXPECT_GE(closedAfter + 600, 1400);
     const auto size = std::filesystem::file_size(first);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(std::filesystem::file_size(first), size);
