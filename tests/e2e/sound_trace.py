@@ -31,11 +31,11 @@ def record(source, out):
     data = bytearray()
     with open(out + ".times", "w") as times:
         while not stop:
-            block = parec.stdout.read1(4096) if hasattr(parec.stdout, "read1") else parec.stdout.read(1024)
+            block = parec.stdout.read1(4096)   # what has arrived, without waiting for more
             if not block:
                 break
             data += block
-            # The block's last sample left the sink a moment before now.
+            # The block's last sample left the sink a moment (the recording's latency) before now.
             times.write(f"{len(data) // 2} {time.time():.6f}\n")
             times.flush()
     parec.terminate()
