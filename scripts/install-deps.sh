@@ -14,6 +14,11 @@ PACKAGES=(
   fonts-dejavu-core
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
+  openbox weston qt6-wayland python3
+  # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
+  # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
+  pulseaudio pulseaudio-utils python3 dbus-x11
   # printing through a real CUPS queue in the end-to-end tests
   cups cups-client cups-bsd printer-driver-cups-pdf
   # the Debian package and its checks

@@ -111,7 +111,7 @@ e2e_wm() {
     local name=$1 cmd=()
     command -v "$name" >/dev/null || e2e_fail "window manager $name is not installed"
     case "$name" in
-    openbox) cmd=(openbox --config-file /dev/null) ;;
+    openbox) cmd=(openbox) ;; # the system rc.xml: HOME is its own, no user configuration
     xfwm4) cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
     metacity | marco) cmd=("$name" --replace) ;;
     mutter) cmd=(mutter --x11 --replace) ;;
@@ -172,4 +172,40 @@ e2e_wait_exit() {
         sleep 0.1
     done
     e2e_fail "process $pid still running after $2 s"
+}
+
+# e2e_weston WxH: a Weston compositor (desktop shell, no weston.ini) shown in a window of the
+# script's X server; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started after it.
+e2e_weston() {
+    command -v weston >/dev/null || e2e_fail "weston is not installed"
+    export XDG_RUNTIME_DIR="$E2E_WORK/xdg-runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    e2e_spawn weston --no-config --backend=x11-backend.so --socket=wayland-e2e --idle-time=0 \
+        --width="${1%x*}" --height="${1#*x}" >"$E2E_WORK/weston.log" 2>&1
+    E2E_WESTON_PID=$E2E_PID
+    e2e_until 20 test -S "$XDG_RUNTIME_DIR/wayland-e2e" ||
+        e2e_fail "weston did not start: $(tail -n 5 "$E2E_WORK/weston.log")"
+    export WAYLAND_DISPLAY=wayland-e2e
+    sleep 1 # its shell's panel and background
+}
+
+# e2e_pulse: a PulseAudio of the script's own, as a desktop user's: one null sink "e2e" (record
+# what the game plays from "e2e.monitor"), suspended after 1 s without a stream, the socket in a
+# runtime directory of its own. Exports PULSE_SERVER and SDL_AUDIODRIVER=pulseaudio, so
+# e2e_game plays to it. Runs as root too (CI): it warns, and serves.
+e2e_pulse() {
+    command -v pulseaudio >/dev/null || e2e_fail "pulseaudio is not installed"
+    local dir="$E2E_WORK/pulse"
+    mkdir -p "$dir/run" "$dir/home"
+    chmod 700 "$dir/run"
+    # No display and no session bus for it: it would autolaunch a bus on the script's X server.
+    e2e_spawn env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/home/.config" \
+        DBUS_SESSION_BUS_ADDRESS=disabled: \
+        pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+        --realtime=no --high-priority=no --log-target=stderr \
+        -L "module-null-sink sink_name=e2e" -L "module-suspend-on-idle timeout=1" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native" >"$E2E_WORK/pulse.log" 2>&1
+    E2E_PULSE_PID=$E2E_PID
+    export PULSE_SERVER="unix:$dir/run/native" SDL_AUDIODRIVER=pulseaudio
+    e2e_until 10 pactl info || e2e_fail "PulseAudio did not start: $(tail -n 5 "$E2E_WORK/pulse.log")"
 }
