@@ -18,6 +18,9 @@ PACKAGES=(
   openbox weston qt6-wayland python3
   # the window managers the frame is tested under, and XWayland in Weston
   xfwm4 metacity xwayland
+  # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
+  # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
+  pulseaudio pulseaudio-utils python3 dbus-x11
   # printing through a real CUPS queue in the end-to-end tests
   cups cups-client cups-bsd printer-driver-cups-pdf
   # the Debian package and its checks
