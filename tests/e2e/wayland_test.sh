@@ -20,18 +20,23 @@ white_span() { # name geometry middle
             BEGIN { start = -1 } END { print first + 0, last + 0 }'
 }
 
-# The board's place in a screenshot: its white across a row below the wheel, from a quarter of the way
-# in, then up and down a column just inside its left edge (its margins are white). Sets bx,
-# by, bw, bh.
+# The board's place in a screenshot. The view is white where the board does not reach: its
+# white across a row below the wheel, from a quarter of the way in, then up and down a column
+# just inside its left edge; the board is the emulated client scaled to fit it, centred. Sets
+# bx, by, bw, bh.
 find_board() {
-    local first last
+    local first last vx vy vw vh
     read -r first last <<<"$(white_span "$1" "${W}x1+0+$((H * 7 / 8))" $((W / 4)))"
-    bx=$first bw=$((last - first + 1))
-    read -r first last <<<"$(white_span "$1" "1x${H}+$((bx + 2))+0" $((H / 2)))"
-    by=$first bh=$((last - first + 1))
-    [ "$bw" -gt 200 ] && [ $((bw * CLIENT_H)) -gt $((bh * CLIENT_W * 97 / 100)) ] &&
-        [ $((bw * CLIENT_H)) -lt $((bh * CLIENT_W * 103 / 100)) ] ||
-        e2e_fail "the board in $1.png is ${bw}x$bh at $bx,$by, not in the client's proportions"
+    vx=$first vw=$((last - first + 1))
+    read -r first last <<<"$(white_span "$1" "1x${H}+$((vx + 2))+0" $((H / 2)))"
+    vy=$first vh=$((last - first + 1))
+    [ "$vw" -gt 200 ] && [ "$vh" -gt 200 ] || e2e_fail "no view in $1.png (${vw}x$vh at $vx,$vy)"
+    if [ $((vw * CLIENT_H)) -lt $((vh * CLIENT_W)) ]; then
+        bw=$vw bh=$((vw * CLIENT_H / CLIENT_W))
+    else
+        bh=$vh bw=$((vh * CLIENT_W / CLIENT_H))
+    fi
+    bx=$((vx + (vw - bw) / 2)) by=$((vy + (vh - bh) / 2))
 }
 
 # A client point on the screen.
@@ -53,8 +58,8 @@ inked() {
 
 # The share (per mille) of grey edge pixels among the inked ones across the two black prompt
 # lines under the deck: a board scaled up after it was drawn has wide grey edges, one drawn at
-# the output's scale has thin ones (measured at 1920x1080: about 460 on X11 at 2x and natively
-# on weston at a scale of 2, about 600 through XWayland there).
+# the output's scale has thin ones (measured at 1920x1080: about 350 on X11 at 2x and natively
+# on weston at a scale of 2, about 620 through XWayland there).
 edge_share() {
     convert "$E2E_WORK/$1.png" -crop "$(area 335 248 690 290)" +repage -colorspace gray -depth 8 txt:- |
         awk -F'[(),]' 'NR > 1 { g = $(NF - 1) + 0; if (g < 200) { ink++; if (g > 60) grey++ } }
