@@ -54,10 +54,12 @@ contact-sheet: deps
 	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet
 
 # Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in an Xvfb of
-# its own: medians and ratios in $(BUILD)/peers/results.md (see docs/performance.md).
-PEER_RUNS ?= 5
+# its own, 10 rounds on a 1024x768 and a 1920x1080 screen: medians, worst runs and ratios in
+# $(BUILD)/peers/results.md (see docs/performance.md).
+PEER_RUNS ?= 10
+PEER_FULL_RUNS ?= 3
 .PHONY: bench-peers
 bench-peers: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
-	bench/peers/run.sh $(BUILD) $(PEER_RUNS)
+	bench/peers/run.sh $(BUILD) $(PEER_RUNS) $(PEER_FULL_RUNS)
