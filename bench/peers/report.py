@@ -35,7 +35,7 @@ METRICS += [
     ("move10s_cpu_ms", "CPU after a move, per 10 s", "ms", "median"),
     ("click_ms", "click → first screen change", "ms", "median"),
     ("installed_mib", "installed with dependencies", "MiB", "median"),
-    ("beyond_bare_mib", "installed beyond the bare Qt 6 window's", "MiB", "median"),
+    ("beyond_bare_mib", "installed beyond the bare Qt 6 window's", "MiB", "difference"),
 ]
 
 
@@ -84,6 +84,8 @@ def statistic(runs, name, key, stat):
     v = values(runs, name, key)
     if not v or stat == "round":
         return None
+    if stat == "difference":
+        return v[0]
     return max(v) if stat == "worst" else statistics.median(v)
 
 
@@ -139,7 +141,8 @@ def main(argv):
         else:
             cells = [fmt(statistic(runs, n, key, stat), unit) for n in names]
             mine = statistic(runs, "sumbrix", key, stat)
-            ratios = [ratio(mine, statistic(runs, p, key, stat)) for p in names[1:]]
+            ratios = [ratio(mine, statistic(runs, p, key, stat)) if stat != "difference" else "–"
+                      for p in names[1:]]
         unit_text = f" ({unit})" if unit else ""
         print(f"| {heading}{unit_text} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |")
     return 0
