@@ -111,13 +111,13 @@ for round in $(seq 0 "$RUNS"); do   # round 0 warms the caches and is not counte
 done
 
 # Installed sizes: the peers' packages; Sumbrix's .deb if one was built, else its binary as the
-# package ships it (stripped) and the fonts its package depends on; the bare window's binary
+# package ships it (stripped) and what its package names by hand (SDL2, the fonts); the bare window's binary
 # and Qt's X11 plugin.
 deb=$(ls "$BUILD"/sumbrix_*.deb 2>/dev/null | head -1 || true)
 strip -o "$OUT/sumbrix.stripped" "$SUMBRIX"
-fonts=$(sed -n '/CPACK_DEBIAN_PACKAGE_DEPENDS/,/)/p' "$here/../../cmake/Packaging.cmake" | grep -o '"[^"]*"' | tr -d '" ')
+depends=$(grep 'set(CPACK_DEBIAN_PACKAGE_DEPENDS' "$here/../../cmake/Packaging.cmake" | grep -o '"[^"]*"' | sed 's/([^)]*)//g' | tr -d '" ')
 {
-  "$here/installed_size.py" sumbrix "${deb:-$OUT/sumbrix.stripped,qt6-qpa-plugins,$fonts}"
+  "$here/installed_size.py" sumbrix "${deb:-$OUT/sumbrix.stripped,qt6-qpa-plugins,$depends}"
   "$here/installed_size.py" aisleriot aisleriot
   "$here/installed_size.py" kpat kpat
   "$here/installed_size.py" bare-qt6 "$BARE,qt6-qpa-plugins"
