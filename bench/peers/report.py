@@ -13,7 +13,7 @@ import sys
 PEERS = ["aisleriot", "kpat", "bare-qt6"]
 LABELS = {"sumbrix": "Sumbrix", "aisleriot": "AisleRiot (GTK 3)", "kpat": "KPatience (Qt 5)",
           "bare-qt6": "bare Qt 6 window"}
-SCREENS = [("1024x768", "1024x768, 1:1"), ("1920x1080", "1920x1080, fit")]
+SCREENS = [("1024x768", "1024x768"), ("1920x1080", "1920x1080")]
 # key, heading, unit, statistic: "median", "worst" (the largest run), "round" (the largest
 # ratio of one round's runs: Sumbrix's start against the peer's start just before or after it)
 METRICS = []
