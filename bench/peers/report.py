@@ -23,6 +23,8 @@ for _screen, _label in SCREENS:
         (f"settle_ms@{_screen}", f"start → screen settled, {_label}", "ms", "median"),
         (f"settle_ms@{_screen}", f"start → screen settled, {_label}: worst run", "ms", "worst"),
         (f"settle_ms@{_screen}", f"start → screen settled, {_label}: worst round's ratio", "", "round"),
+        (f"main_cpu_ms@{_screen}", f"main thread's CPU until settled, {_label}", "ms", "median"),
+        (f"main_cpu_ms@{_screen}", f"main thread's CPU until settled, {_label}: worst run", "ms", "worst"),
     ]
 for _screen, _label in SCREENS:
     METRICS += [
@@ -55,6 +57,8 @@ def parse(raw):
 
         add(f"map_ms@{screen}", float(f["map_ms"]))
         add(f"settle_ms@{screen}", float(f["settle_ms"]))
+        if "main_cpu_ms" in f:
+            add(f"main_cpu_ms@{screen}", float(f["main_cpu_ms"]))
         add(f"rss_mib@{screen}", int(f["rss_kb"]) / 1024)
         add(f"pss_mib@{screen}", int(f["pss_kb"]) / 1024)
         if "idle10s_cpu_ms" in f:

@@ -74,10 +74,13 @@ cpu_ms() { awk -v t="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / t)}' "
 
 measure() {   # measure ROUND SCREEN FULL NAME YCUT "CX CY" "MX MY" CMD...
   local round=$1 screen=$2 full=$3 name=$4 ycut=$5 click=$6 move=$7; shift 7
-  local line pid c0 c1 rss pss extra=""
+  local line pid c0 c1 rss pss main_cpu extra=""
   line=$(XWATCH_LOG=$OUT/$name.log "$XW" launch "$ycut" 1500 30000 -- "$@") || true
   pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
   [ -n "$pid" ] && [ -d /proc/$pid ] || { echo "round=$round screen=$screen name=$name failed: $line" >> "$OUT/raw.txt"; return; }
+  # The main thread's CPU time until the screen settled (it has been idle since): what the
+  # player waits for, and a figure a busy machine moves less than the wall clock.
+  main_cpu=$(awk '{printf "%.1f", $1 / 1e6}' "/proc/$pid/task/$pid/schedstat")
   sleep 2
   rss=$(awk '/VmRSS/{print $2}' /proc/$pid/status); pss=$(awk '/^Pss:/{print $2}' /proc/$pid/smaps_rollup)
   if [ "$full" = 1 ]; then
@@ -91,7 +94,7 @@ measure() {   # measure ROUND SCREEN FULL NAME YCUT "CX CY" "MX MY" CMD...
     c0=$(cpu_ms "$pid"); sleep 10; c1=$(cpu_ms "$pid"); after=$((c1 - c0))
     extra="idle10s_cpu_ms=$idle click_ms=$(IFS=,; echo "${firsts[*]}") move10s_cpu_ms=$after"
   fi
-  echo "round=$round screen=$screen name=$name $line rss_kb=$rss pss_kb=$pss $extra" | tee -a "$OUT/raw.txt"
+  echo "round=$round screen=$screen name=$name $line main_cpu_ms=$main_cpu rss_kb=$rss pss_kb=$pss $extra" | tee -a "$OUT/raw.txt"
   kill "$pid" 2>/dev/null
   for _ in $(seq 20); do [ -d /proc/$pid ] || break; sleep 0.05; done
   kill -9 "$pid" 2>/dev/null || true
