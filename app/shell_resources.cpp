@@ -1,6 +1,8 @@
 // The shell's resources, as the program's resource script would hold them.
 #include "app/shell_resources.h"
+#include "platform/program_identity.h"
 #include "platform/shell_resources.h"
+#include "res/resource_ids.h"
 
 const char* const kMakersNoticeLine = "Copyright (C) 1998";
 
@@ -27,8 +29,8 @@ platform::DialogTemplate AboutBox() {
     d.cx = 217;
     d.cy = 55;
     d.controls = {
-        DialogControl{DialogControl::Icon, -1, "128", 11, 17, 20, 20},
-        DialogControl{DialogControl::Static, -1, "Sumbrix  Version D509", 40, 10, 119, 8},
+        DialogControl{DialogControl::Icon, -1, std::to_string(IDR_MAINFRAME), 11, 17, 20, 20},
+        DialogControl{DialogControl::Static, -1, platform::kVersionLine, 40, 10, 119, 8},
         DialogControl{DialogControl::Static, -1, kMakersNoticeLine, 40, 25, 119, 8},
         DialogControl{DialogControl::DefPushButton, IDOK, "OK", 178, 7, 32, 14},
     };
@@ -37,9 +39,9 @@ platform::DialogTemplate AboutBox() {
 } // namespace
 
 void RegisterShellResources() {
-    platform::RegisterMenu(128, MainMenu());
-    platform::RegisterAccelerators(128, {platform::Accelerator{'P', true, false, false, ID_FILE_PRINT}});
-    platform::RegisterString(128, "Sumbrix\n\nSumbrix\n\n\nSumbrix.Document\nSumbrix Document");
+    platform::RegisterMenu(IDR_MAINFRAME, MainMenu());
+    platform::RegisterAccelerators(IDR_MAINFRAME, {platform::Accelerator{'P', true, false, false, ID_FILE_PRINT}});
+    platform::RegisterString(IDR_MAINFRAME, "Sumbrix\n\nSumbrix\n\n\nSumbrix.Document\nSumbrix Document");
     platform::RegisterString(platform::AFX_IDS_APP_TITLE, "Sumbrix");
     platform::RegisterString(platform::AFX_IDS_IDLEMESSAGE, "Ready");
     platform::RegisterDialog(100, AboutBox());

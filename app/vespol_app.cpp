@@ -4,6 +4,7 @@
 #include "app/shell_resources.h"
 #include "app/vespol_doc.h"
 #include "game/vespol_view.h"
+#include "res/resource_ids.h"
 
 BOOL CVespolApp::InitInstance() {
     // The menu, keys, strings and about box the frame is created from.
@@ -11,7 +12,7 @@ BOOL CVespolApp::InitInstance() {
     Enable3dControlsStatic();
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(0);
-    AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CVespolDoc), RUNTIME_CLASS(CMainFrame),
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVespolDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CVespolView)));
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

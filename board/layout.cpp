@@ -11,9 +11,6 @@ constexpr const char* kLowMessage =
     "THIS GAME WILL NOT RUN AT RESOLUTIONS BELOW 800x600. PLEASE QUIT NOW BY PRESSING THE Alt and F4 KEYS.";
 constexpr const char* kHighMessage =
     "THIS GAME WILL NOT RUN AT RESOLUTIONS OVER 1280x1024. PLEASE QUIT NOW BY PRESSING THE Alt and F4 KEYS.";
-
-// The wheel frames 0 to 13, by picture number.
-constexpr UINT kWheelFrames[14] = {137, 141, 156, 157, 138, 142, 158, 159, 139, 143, 162, 161, 140, 144};
 } // namespace
 
 BOOL CVespolView::CheckClientWidth(CDC* pDC) {
@@ -35,7 +32,7 @@ BOOL CVespolView::CheckClientWidth(CDC* pDC) {
 
 void CVespolView::ComputeLayout() {
     for (CBitmap& frame : m_bmpWheel) frame.DeleteObject();
-    for (int k = 0; k < 14; ++k) m_bmpWheel[k + 1].LoadBitmap(kWheelFrames[k]);
+    for (int k = 0; k < 14; ++k) m_bmpWheel[k + 1].LoadBitmap(kWheelFramePictures[k]);
 
     const double s = m_fScale;
     const int u = m_nTextUnit;

@@ -21,7 +21,7 @@ void CVespolView::OnDraw(CDC* pDC) {
         return;
     }
     m_bStarted = 1;
-    PlaySoundResource(132);
+    PlaySoundResource(IDW_STARTUP);
 
     m_strTitle = CString(kMakersNotice) + CTime::GetCurrentTime().Format("%c") + kVersion + " of";
     GetDocument()->SetTitle(m_strTitle);

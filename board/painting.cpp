@@ -39,7 +39,7 @@ void CVespolView::DrawCentredText(const char* text, const RECT& rect) {
 void CVespolView::DrawDeckRow() {
     OperationDC op(*this);
     ClearRect(m_rcDeckRow);
-    LoadPicture(m_bmpPanel, 131);
+    LoadPicture(m_bmpPanel, IDB_CARD_BACK);
     for (int k = 0; k < 40; ++k) {
         if (m_bSlotFull[k] == 1) BlitAtScale(m_bmpPanel, T(16 * k * m_fScale + m_nDeckLeft), m_nDeckTop);
     }
@@ -48,10 +48,10 @@ void CVespolView::DrawDeckRow() {
 void CVespolView::DrawControlsPanel() {
     OperationDC op(*this);
     BlitAtScale(m_bmpWheel[1], m_rcWheel.left, m_rcWheel.top);
-    LoadPicture(m_bmpPanel, 152);
+    LoadPicture(m_bmpPanel, IDB_PLUS_KEY);
     BlitAtScale(m_bmpPanel, m_rcSpeedUp.left, m_rcSpeedUp.top);
     BlitAtScale(m_bmpPanel, m_rcCountdownUp.left, m_rcCountdownUp.top);
-    LoadPicture(m_bmpPanel, 153);
+    LoadPicture(m_bmpPanel, IDB_MINUS_KEY);
     BlitAtScale(m_bmpPanel, m_rcSpeedDown.left, m_rcSpeedDown.top);
     BlitAtScale(m_bmpPanel, m_rcCountdownDown.left, m_rcCountdownDown.top);
     m_pDC->SelectObject(&m_fontText);
@@ -84,7 +84,7 @@ void CVespolView::DrawSpeedBars(CDC& dc) {
 
 void CVespolView::DrawScorePanel() {
     OperationDC op(*this);
-    LoadPicture(m_bmpPanel, 133);
+    LoadPicture(m_bmpPanel, IDB_SCORE_PANEL);
     BlitAtScale(m_bmpPanel, m_rcScorePanel.left, m_rcScorePanel.top);
     m_pDC->SelectObject(&m_fontText);
     wsprintf(m_szText, "%04.4i", m_nTotalScore);
@@ -94,7 +94,7 @@ void CVespolView::DrawScorePanel() {
 void CVespolView::DrawGameOverPanel() {
     {
         OperationDC op(*this);
-        LoadPicture(m_bmpPanel, 150);
+        LoadPicture(m_bmpPanel, IDB_GAME_OVER);
         BlitAtScale(m_bmpPanel, T(m_rcClient.right / 2 - 150 * m_fScale), T(m_rcClient.bottom / 2 - 100 * m_fScale));
     }
     DrawScorePanel();
@@ -103,7 +103,7 @@ void CVespolView::DrawGameOverPanel() {
 
 void CVespolView::DrawCountdownPanel() {
     OperationDC op(*this);
-    LoadPicture(m_bmpPanel, 134);
+    LoadPicture(m_bmpPanel, IDB_COUNTDOWN_PANEL);
     BlitAtScale(m_bmpPanel, m_rcCountdownPanel.left, m_rcCountdownPanel.top);
     ClearRect(m_rcWildBand);
     m_pDC->SelectObject(&m_fontText);

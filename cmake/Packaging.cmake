@@ -2,9 +2,7 @@
 # (`cpack -G DEB`): the program, its launcher, icons, software-centre entry and manual page.
 include(GNUInstallDirs)
 
-# One reverse-DNS id names the launcher, the software-centre entry and the icon, so that the
-# desktop can tie the three together.
-set(SUMBRIX_APP_ID io.github.sumbrix.Sumbrix)
+# SUMBRIX_APP_ID, the names and the version are set once, in CMakeLists.txt.
 set(SUMBRIX_DATA ${CMAKE_SOURCE_DIR}/data)
 # Debian wants the copyright file under the package's own name, not the project's.
 set(SUMBRIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/sumbrix)
@@ -53,7 +51,7 @@ install(FILES ${SUMBRIX_GZ_DIR}/changelog.gz ${SUMBRIX_DATA}/copyright ${CMAKE_S
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sumbrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Sumbrix developers")
+set(CPACK_PACKAGE_VENDOR "${SUMBRIX_ORGANISATION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic card game against the clock")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,7 +3,7 @@
 #include "game/operation_dc.h"
 
 namespace {
-void Buzz() { PlaySoundResource(135); }
+void Buzz() { PlaySoundResource(IDW_REFUSAL); }
 
 // Inclusive on every edge, widened by the scale: the right and bottom edges count as inside.
 bool HitsButton(const RECT& r, CPoint p, double s) {
@@ -148,7 +148,7 @@ void CVespolView::FirstPickClick(CPoint point) {
 void CVespolView::EndSet() {
     RefillSlots();
     ClearRect(m_rcDeckRow);
-    PlaySoundResourceSync(151);
+    PlaySoundResourceSync(IDW_SET_END);
     DrawDeckRow();
     m_nHandInSet = 0;
     m_bSetEnded = 1;

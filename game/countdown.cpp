@@ -13,7 +13,7 @@ void CVespolView::OnTimer(UINT_PTR nIDEvent) {
         // Run out: the digits keep the 0000 of the tick before.
         m_nCountdown = 0;
         KillTimer(kCountdownTimer);
-        PlaySoundResource(149);
+        PlaySoundResource(IDW_TIME_UP);
         m_bTimerRunning = 0;
         m_bTimeUp = 1;
         return;

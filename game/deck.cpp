@@ -64,7 +64,7 @@ void CVespolView::ClearSetupControls() {
 
 void CVespolView::DrawCardFace(const RECT& rect, int value) {
     m_bmpCard.DeleteObject();
-    m_bmpCard.LoadBitmap(value != 0 ? 130 : 154);
+    m_bmpCard.LoadBitmap(value != 0 ? IDB_CARD_FACE : IDB_WILD_CARD);
     BlitAtScale(m_bmpCard, rect.left, rect.top);
 }
 
@@ -91,7 +91,7 @@ void CVespolView::ShowWildPrompt() {
     DrawCentredText(kWildPrompt, m_rcPromptLine);
     m_pDC->SetTextColor(kBlack);
     m_bmpCard.DeleteObject();
-    m_bmpCard.LoadBitmap(147);
+    m_bmpCard.LoadBitmap(IDB_WILD_STRIP);
     ClearRect(m_rcWildBand);
     BlitAtScale(m_bmpCard, m_rcWildStrip.left, m_rcWildStrip.top);
 }

@@ -66,7 +66,9 @@ void CVespolView::PickSecondCard() {
     m_pDC->SelectObject(&m_fontText);
     DrawCentredText("SECOND PICK", m_rcSecondLabel);
     if (m_nSecondValue == 0) {
-        // The taken card leaves the row when its value has been chosen.
+        // The row is not redrawn here. In hands 0 to 5 the click handler redraws it without the
+        // taken card at once; in hand 6, the seventh, it does not, and the card stays in the row
+        // until its value is chosen.
         m_nPhase = kPhaseSecondWild;
         ShowWildPrompt();
         return;

@@ -5,6 +5,7 @@
 #pragma once
 #include "board/sound_player.h"
 #include "platform/afx.h"
+#include "res/resource_ids.h"
 #include <cstdint>
 
 // Phases of play. 1, 7 and 8 are never used.

@@ -1,6 +1,7 @@
 // The operation wheel: 14 frames that turn for about three seconds of wall-clock time,
 // slowing down, and come to rest on PLUS (frame 0) or TIMES (frame 7).
 #include "game/operation_dc.h"
+#include "platform/emulated_processor.h"
 
 namespace {
 int32_t Now() { return static_cast<int32_t>(CTime::GetCurrentTime().GetTime()); }
@@ -62,12 +63,10 @@ void CVespolView::DemoComeToRest() {
     }
 }
 
-// The pause after a frame: a click sound, then n * n * n empty iterations. The empty
-// volatile asm keeps the optimiser from removing the loops.
+// The pause after a frame: a click sound, then n * n * n empty iterations, as long as they
+// took on a processor of the period. Nothing else happens meanwhile.
 void CVespolView::WheelFrameDelay(int n) {
-    PlaySoundResource(163);
+    PlaySoundResource(IDW_WHEEL_CLICK);
     if (n <= 0) return;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = 0; k < n; ++k) asm volatile("");
+    platform::RunEmptyIterations(int64_t(n) * n * n);
 }

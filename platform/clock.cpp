@@ -2,16 +2,27 @@
 // CTime::Format returns plain ASCII (the caption and the print-out take narrow text).
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <locale.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace platform {
 namespace {
 
 DrivenClock* g_driven = nullptr;
+constexpr int64_t kNsPerMs = 1'000'000;
+
+// With a driven clock: both clocks move on by ns, whole milliseconds carried out of subMs.
+void AdvanceDriven(int64_t ns) {
+    const int64_t total = g_driven->subMs + ns;
+    g_driven->wallMs += total / kNsPerMs;
+    g_driven->monotonicMs += total / kNsPerMs;
+    g_driven->subMs = total % kNsPerMs;
+}
 
 // Base letters of U+00C0..U+00FF and U+0100..U+017F; the few that become two letters are below.
 constexpr std::string_view kLatin1 = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
@@ -106,14 +117,28 @@ int64_t MonotonicMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t MonotonicNs() {
+    if (g_driven) return g_driven->monotonicMs * kNsPerMs + g_driven->subMs;
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void SleepMs(int64_t ms) {
     if (ms <= 0) return;
+    if (g_driven) return AdvanceDriven(ms * kNsPerMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// steady_clock is CLOCK_MONOTONIC here, so the deadline is on the clock MonotonicNs reads; an
+// absolute deadline also survives a signal that interrupts the sleep.
+void SleepUntilMonotonicNs(int64_t deadlineNs) {
     if (g_driven) {
-        g_driven->wallMs += ms;
-        g_driven->monotonicMs += ms;
+        if (const int64_t left = deadlineNs - MonotonicNs(); left > 0) AdvanceDriven(left);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000), static_cast<long>(deadlineNs % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 // The program's own options, read before the framework sees the command line: --screen WxH
-// (the emulated screen), --help, --version. What is left over goes to CWinApp::ParseCommandLine.
+// (the emulated screen), --iteration-ns NS (the emulated processor), --help, --version. What is left over goes to CWinApp::ParseCommandLine.
 #pragma once
+#include "platform/emulated_processor.h"
 #include "platform/win_types.h"
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ constexpr int kMaxScreenWidth = 7680, kMaxScreenHeight = 4320;
 
 struct Options {
     SIZE screen{1024, 768};
+    int64_t iterationPs = kDefaultIterationPs;
     bool help = false;
     bool version = false;
     std::string error;                     // one line; empty when the command line is good
@@ -23,6 +26,9 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);   // args without the program name
 // "WxH" with both numbers in range, else an error line.
 bool ParseScreenSize(const std::string& text, SIZE& size, std::string& error);
+// Nanoseconds with at most three decimals ("10", "0.35", "12.5"), in range, as picoseconds;
+// else an error line.
+bool ParseIterationNs(const std::string& text, int64_t& picoseconds, std::string& error);
 
 std::string UsageText(const std::string& program);
 std::string VersionText();

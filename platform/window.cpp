@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/backend/framebuffer.h"
 #include "platform/backend/native_window.h"
+#include "platform/backend/window_icon.h"
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/emulated_screen.h"
@@ -265,6 +266,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (m_strTitle.IsEmpty()) m_strTitle = platform::AppTitle();
     m_impl->native = platform::CreateNativeFrame(this, platform::FindMenu(nIDResource),
                                                  platform::FindAccelerators(nIDResource));
+    platform::SetFrameIcon(*m_impl->native, nIDResource);
     m_impl->created = true;
     SetWindowText(m_strTitle);
     return TRUE;

@@ -33,6 +33,9 @@ TEST=(
   desktop-file-utils appstream lintian man-db
   # ---- test-only packages that end-to-end tests of window managers, compositors and sound
   # ---- servers start themselves: add them here, one group per test, with the test's name.
+  # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
+  # (qt6-wayland is also what a Wayland session runs the game with: the .deb recommends it)
+  openbox weston qt6-wayland python3
 )
 
 case "${1:-}" in

@@ -1,5 +1,6 @@
 // Starting Qt for the program; see qt_application.h.
 #include "platform/backend/qt_application.h"
+#include "platform/program_identity.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +22,21 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }
 } // namespace
 
+void NameApplication() {
+    // Before the first window: X11's WM_CLASS takes its class from the application name, and
+    // the Wayland app id from the desktop file name, both when the window is created.
+    QApplication::setApplicationName(kProgramName);
+    QApplication::setApplicationVersion(kProgramVersion);
+    QApplication::setOrganizationName(kOrganisationName);
+    QApplication::setOrganizationDomain(kOrganisationDomain);
+    QApplication::setDesktopFileName(kDesktopFileName);
+}
+
 int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
     qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
-    QApplication::setApplicationName("Sumbrix");
-    QApplication::setDesktopFileName("sumbrix");
+    NameApplication();
     return body();
 }
 

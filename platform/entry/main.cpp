@@ -5,6 +5,7 @@
 #include "platform/backend/event_loop.h"
 #include "platform/backend/qt_application.h"
 #include "platform/command_line.h"
+#include "platform/emulated_processor.h"
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
 #include "platform/shell_resources.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
 
     platform::SetEmulatedScreen(options.screen);
+    platform::SetIterationPs(options.iterationPs);
     platform::SetShellArguments(options.shellArgs);
     int qtArgc = 1;   // our options are not Qt's
     return platform::RunWithQt(qtArgc, argv, RunApplication);

@@ -4,41 +4,18 @@
 # uncovered, during a wheel spin and during the set-end sound. It must not crash or hang, must
 # keep the game in progress, and must show the board again as the game's state draws it.
 # Usage: disturbance_test.sh PATH-TO-SUMBRIX
-set -euo pipefail
-prog=$(readlink -f "$1")
-work=$(mktemp -d)
-out=${SUMBRIX_E2E_OUT:-$(dirname "$prog")/e2e}
-mkdir -p "$out"
-xvfb_pid="" game_pid="" cover_pid=""
-cleanup() {
-    for p in "$cover_pid" "$game_pid"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "disturbance_test: FAIL: $*" >&2
-    [ -f "$work/now.png" ] && cp "$work/now.png" "$out/disturbance-fail.png"
-    exit 1
-}
-step() { echo "== $*"; }
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init disturbance_test "${1:-}"
+work=$E2E_WORK
+cover_pid=""
+e2e_on_cleanup 'uncover'
+fail() { e2e_fail "$@"; }
+step() { e2e_step "$@"; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-SDL_AUDIODRIVER=dummy "$prog" --screen 1024x768 >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=""
-for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window within 30 s: $(cat "$work/game.log")"
-sleep 2
+e2e_xvfb 1280x1024
+e2e_game --screen 1024x768
+E2E_SETTLE=2 e2e_window
+wid=$WID game_pid=$GAME_PID
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 W=$WIDTH H=$HEIGHT WX=$X WY=$Y
 bar=$((H - 700)) # the menu bar above the 1020x700 client
@@ -94,7 +71,7 @@ check_board() {
     shot again
     local d
     d=$(differ now again)
-    [ "$d" -lt 50 ] || { cp "$work/again.png" "$out/disturbance-repaint.png"; fail "$1: $d pixels differ from a repaint"; }
+    [ "$d" -lt 50 ] || fail "$1: $d pixels differ from a repaint"
     echo "  $1: the board is whole and as a repaint draws it"
 }
 # Waits out a spin; a wild card waits for its value instead, which then spins the wheel.
@@ -119,8 +96,9 @@ second_pick() {
     return 0
 }
 
-# A longer game, so that the countdown cannot run out during the test: 2200 ticks.
-for _ in 1 2 3 4 5 6 7 8; do click 276 35; sleep 0.1; done
+# A longer game, so that the countdown cannot run out during the test, however loaded the
+# machine: 4300 ticks, more than four minutes.
+for _ in $(seq 12); do click 276 35; sleep 0.1; done
 sleep 0.5
 shot start
 step "a wheel spin while the window is resized, minimised, restored, covered and uncovered"
@@ -145,5 +123,5 @@ convert "$work/start.png" -crop "723x135+${deck_left}+$((94 + bar))" +repage "$w
 convert "$work/now.png" -crop "723x135+${deck_left}+$((94 + bar))" +repage "$work/row-now.png"
 d=$(differ row-start row-now)
 [ "$d" -lt 50 ] || fail "the refilled row differs from the full row in $d pixels"
-cp "$work/now.png" "$out/disturbance.png"
+e2e_keep
 echo "disturbance_test: OK"

@@ -4,34 +4,20 @@
 # see the game-over picture and start a new game. Screenshots are checked at the places the
 # board's layout defines (the emulated 1024x768 screen: a 1020-px client, cx = 510).
 # Usage: game_test.sh PATH/TO/sumbrix
-set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
-prog=$(readlink -f "$1")
-work=$(mktemp -d)
-display=":$((40 + RANDOM % 400))"
-xvfb_pid=""; game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true; fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# Keep the screenshots for a look: SUMBRIX_E2E_SHOTS=DIR.
-keep() { [ -n "${SUMBRIX_E2E_SHOTS:-}" ] && mkdir -p "$SUMBRIX_E2E_SHOTS" && cp "$work"/*.png "$SUMBRIX_E2E_SHOTS"/ || true; }
-fail() { echo "game_test: FAIL: $*" >&2; keep; exit 1; }
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init game_test "${1:-}"
+work=$E2E_WORK
+fail() { e2e_fail "$@"; }
+keep() { e2e_keep; }
 
-Xvfb "$display" -screen 0 1100x860x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-SDL_AUDIODRIVER=dummy "$prog" --screen 1024x768 >"$work/out.log" 2>&1 &
-game_pid=$!
-xdotool search --sync --onlyvisible --name 'Sumbrix' >/dev/null
-sleep 1.5
+e2e_xvfb 1100x860
+e2e_game --screen 1024x768
+e2e_window
+game_pid=$GAME_PID
 
-shot() { import -window root "$work/$1.png"; }
+shot() { e2e_shot "$1"; }
 # The colour of screen pixel (x, y) as "r,g,b".
-colour() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+colour() { e2e_colour "$@"; }
 # How many pixels of a client rectangle differ between two screenshots.
 differ() { # name1 name2 left top right bottom
     convert "$work/$1.png" -crop "$(($5 - $3))x$(($6 - $4))+$(($3 + ox))+$(($4 + oy))" +repage "$work/a.png"

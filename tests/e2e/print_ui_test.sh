@@ -4,37 +4,24 @@
 # opening the print dialog, which offers a PDF file in the documents folder and prints there,
 # Ctrl+P doing nothing once play has started, and Alt+F4 leaving without a question.
 # Usage: print_ui_test.sh PATH/TO/sumbrix   (SUMBRIX_E2E_SHOTS=DIR keeps the screenshots)
-set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
-prog=$(readlink -f "$1")
-work=$(mktemp -d)
-display=":$((40 + RANDOM % 400))"
-xvfb_pid=""; game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true; fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-keep() { [ -n "${SUMBRIX_E2E_SHOTS:-}" ] && mkdir -p "$SUMBRIX_E2E_SHOTS" && cp "$work"/*.png "$SUMBRIX_E2E_SHOTS"/ || true; }
-fail() { echo "print_ui_test: FAIL: $*" >&2; keep; exit 1; }
-step() { echo "== $*"; }
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init print_ui_test "${1:-}"
+work=$E2E_WORK
+keep() { e2e_keep; }
+fail() { e2e_fail "$@"; }
+step() { e2e_step "$@"; }
 
-Xvfb "$display" -screen 0 1100x860x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_xvfb 1100x860
 # A home of its own, and no print server: the print dialog has only a PDF file to offer.
 export HOME="$work/home" CUPS_SERVER="$work/no-cups.sock"
-unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 mkdir -p "$HOME"
-SDL_AUDIODRIVER=dummy "$prog" --screen 1024x768 >"$work/out.log" 2>&1 &
-game_pid=$!
-main=$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -n1)
-sleep 1.5
+e2e_game --screen 1024x768
+e2e_window
+game_pid=$GAME_PID main=$WID
 
-shot() { import -window root "$work/$1.png"; }
-colour() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+shot() { e2e_shot "$1"; }
+colour() { e2e_colour "$@"; }
 # How many pixels of a client rectangle differ between two screenshots.
 differ() { # name1 name2 left top right bottom
     convert "$work/$1.png" -crop "$(($5 - $3))x$(($6 - $4))+$(($3 + ox))+$(($4 + oy))" +repage "$work/a.png"
@@ -122,16 +109,7 @@ if w=$(wait_other 20); then fail "Ctrl+P during play opened '$(xdotool getwindow
 
 step "Alt+F4 leaves"
 keys alt+F4
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "Alt+F4 did not end the program"
-game_pid=""
-[ "$status" -eq 0 ] || fail "the program left with status $status"
+e2e_wait_exit "$game_pid" 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the program left with status $E2E_STATUS"
 keep
 echo "print_ui_test: OK"

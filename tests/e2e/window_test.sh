@@ -3,24 +3,11 @@
 # give one line and a non-zero exit; the window opens at the emulated client size with the
 # frame's caption and menu, is screenshotted, and File > Exit leaves with exit code 0.
 # Usage: window_test.sh PATH-TO-SUMBRIX
-set -euo pipefail
-prog=$(readlink -f "$1")
-work=$(mktemp -d)
-out=${SUMBRIX_E2E_OUT:-$(dirname "$prog")/e2e}
-mkdir -p "$out"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-step() { echo "== $*"; }
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init window_test "${1:-}"
+prog=$PROG work=$E2E_WORK
+fail() { e2e_fail "$@"; }
+step() { e2e_step "$@"; }
 
 # Runs the program with the given arguments and environment changes; it must leave non-zero
 # with exactly one line on stderr that contains $1, and without a core dump.
@@ -49,24 +36,11 @@ expect_one_line "DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$pro
 expect_one_line "display" -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4747 "$prog"
 
 step "starting in its own Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-SDL_AUDIODRIVER=dummy "$prog" --screen 800x600 >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=""
-for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) || true
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$wid" ] || { cat "$work/game.log" >&2; fail "no window within 30 s"; }
-sleep 2 # the first paint
+e2e_xvfb 1280x1024
+e2e_game --screen 800x600
+e2e_window
+wid=$WID
+game_pid=$GAME_PID
 
 step "the window"
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended on its own"; }
@@ -83,33 +57,24 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "  geometry: ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" -eq 796 ] || fail "the window is $WIDTH px wide, not 796"
 [ "$HEIGHT" -gt 532 ] && [ "$HEIGHT" -lt 580 ] || fail "the window is $HEIGHT px high, not 532 plus a menu bar"
-import -window "$wid" "$out/window.png"
-colours=$(identify -format '%k' "$out/window.png")
+e2e_shot window "$wid"
+colours=$(identify -format '%k' "$work/window.png")
 [ "$colours" -gt 4 ] || fail "the window shows only $colours colours: the board was not drawn"
 menu_bar=$((HEIGHT - 532))
 # The client area begins below the menu bar: its bottom-left pixel is the board's white.
-corner=$(convert "$out/window.png" -format '%[pixel:p{2,'$((HEIGHT - 3))'}]' info:)
+corner=$(convert "$work/window.png" -format '%[pixel:p{2,'$((HEIGHT - 3))'}]' info:)
 case "$corner" in
 white | "srgb(255,255,255)") ;;
 *) fail "the client area's corner is $corner, not white" ;;
 esac
-echo "  screenshot: $out/window.png ($colours colours, menu bar $menu_bar px)"
+echo "  screenshot: window.png ($colours colours, menu bar $menu_bar px)"
 
 step "leaving through File > Exit"
 xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
-import -window root "$out/file-menu.png"
+e2e_shot file-menu
 xdotool key --clearmodifiers x
-status=""
-for _ in $(seq 150); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the program did not leave through File > Exit within 15 s"
-game_pid=""
-[ "$status" -eq 0 ] || { cat "$work/game.log" >&2; fail "the program left with status $status"; }
+e2e_wait_exit "$game_pid" 15
+[ "$E2E_STATUS" -eq 0 ] || fail "the program left with status $E2E_STATUS"
 echo "window_test: OK"

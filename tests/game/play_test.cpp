@@ -217,15 +217,22 @@ TEST_F(PlayTest, WildFirstCardWaitsForItsValue) {
     EXPECT_EQ(view->m_nTotalScore, -9);
 }
 
+// A wild second card: the result's colours, and when the taken card leaves the deck row. In
+// hands 0 to 5 the row is redrawn without it at once; in the seventh hand (6) it stays drawn
+// until its value is chosen.
 TEST_F(PlayTest, WildSecondCardAndTheResultColours) {
-    struct Case { int first; int box; int operation; int result; COLORREF colour; };
+    struct Case { int hand; int first; int box; int operation; int result; COLORREF colour; };
     // slot 0 is -9, slot 19 is 9, slot 9 is -1, slot 14 is 4, slot 12 is 2.
     const Case cases[] = {
-        {0, 18, 0, -18, kRed},   // -9 PLUS -9
-        {0, 9, 1, -81, kRed},    // -9 TIMES 9
-        {19, 9, 1, 81, kBlack},  // 9 TIMES 9
-        {13, 12, 0, 0, kBlack},  // 3 PLUS -3
-        {9, 11, 0, -3, kRed},    // -1 PLUS -2
+        {0, 0, 18, 0, -18, kRed},   // -9 PLUS -9
+        {6, 0, 9, 1, -81, kRed},    // -9 TIMES 9
+        {0, 19, 9, 1, 81, kBlack},  // 9 TIMES 9
+        {6, 13, 12, 0, 0, kBlack},  // 3 PLUS -3
+        {0, 9, 11, 0, -3, kRed},    // -1 PLUS -2
+    };
+    const auto row = [&] {
+        const RECT& r = view->m_rcDeckRow;
+        return fixture.Pixels().copy(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     };
     int score = 0;
     int wild = 4;
@@ -234,12 +241,22 @@ TEST_F(PlayTest, WildSecondCardAndTheResultColours) {
         if (view->m_nPhase == kPhaseHandComplete) {
             view->m_nHandInSet = 6;
             Click(Slot(30));   // the set end refills the row
+            if (c.hand == 6) {
+                view->m_bSetEnded = 0;   // the next click starts the seventh hand of the same deal
+                view->m_nHandInSet = 5;
+            }
         }
         FirstPick(c.first, c.operation);
+        ASSERT_EQ(view->m_nHandInSet, c.hand);
         Click(Slot(wild));
         ASSERT_EQ(view->m_nPhase, kPhaseSecondWild);
         EXPECT_EQ(view->m_bSlotFull[wild], 0);
+        const QImage waiting = row();
         Click(Box(c.box));
+        const QImage chosen = row();
+        view->DrawDeckRow();   // the row as its slots say it is
+        EXPECT_EQ(waiting == row(), c.hand < 6) << "the taken card is still in the row only in hand 6";
+        EXPECT_TRUE(chosen == row()) << "once its value is chosen the card has left the row";
         EXPECT_EQ(view->m_nPhase, kPhaseHandComplete);
         EXPECT_EQ(view->m_nHandResult, c.result);
         score += c.result;

@@ -62,6 +62,27 @@ TEST_F(DrivenClockTest, SleepMovesBothClocksAtOnce) {
     EXPECT_EQ(clock.monotonicMs, 2'750);
 }
 
+// Pauses far shorter than a millisecond add up: the wall clock, time() and the monotonic
+// clock move together, a millisecond at a time.
+TEST_F(DrivenClockTest, SleepingToADeadlineMovesBothClocksToTheNanosecond) {
+    clock.wallMs = 9'999;
+    clock.monotonicMs = 2'000;
+    platform::SleepUntilMonotonicNs(platform::MonotonicNs() + 400'000);
+    EXPECT_EQ(platform::MonotonicNs(), 2'000'400'000);
+    EXPECT_EQ(CTime::GetCurrentTime().GetTime(), 9);
+    platform::SleepUntilMonotonicNs(platform::MonotonicNs() + 700'000);
+    EXPECT_EQ(platform::MonotonicNs(), 2'001'100'000);
+    EXPECT_EQ(platform::MonotonicMs(), 2'001);
+    EXPECT_EQ(CTime::GetCurrentTime().GetTime(), 10) << "the wall clock moved on with it";
+    EXPECT_EQ(clock.wallMs, 10'000);
+    platform::SleepMs(1);
+    EXPECT_EQ(platform::MonotonicNs(), 2'002'100'000);
+    // A deadline already passed takes no time.
+    platform::SleepUntilMonotonicNs(platform::MonotonicNs() - 5);
+    EXPECT_EQ(platform::MonotonicNs(), 2'002'100'000);
+    EXPECT_EQ(clock.wallMs, 10'001);
+}
+
 TEST_F(DrivenClockTest, TickCountWrapsAt32BitsAsWindowsDoes) {
     clock.monotonicMs = (int64_t(1) << 32) + 5;
     EXPECT_EQ(GetTickCount(), 5u);
@@ -77,6 +98,10 @@ TEST(RealClockTest, FollowsTheSystemClocks) {
     const DWORD ticks = GetTickCount();
     platform::SleepMs(30);
     EXPECT_GE(platform::MonotonicMs() - before, 30);
+    // A deadline on the monotonic clock is not left before it is reached.
+    const int64_t deadline = platform::MonotonicNs() + 3'000'000;
+    platform::SleepUntilMonotonicNs(deadline);
+    EXPECT_GE(platform::MonotonicNs(), deadline);
     EXPECT_GE(DWORD(GetTickCount() - ticks), 30u);
 }
 

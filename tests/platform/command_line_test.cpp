@@ -34,6 +34,32 @@ TEST(CommandLine, MalformedOrAbsurdScreensGiveOneLine) {
     EXPECT_NE(ParseOptions({"--screen"}).error, "");
 }
 
+// The emulated processor: nanoseconds with up to three decimals, 0.01 to 100.
+TEST(CommandLine, IterationTimeOfTheEmulatedProcessor) {
+    EXPECT_EQ(ParseOptions({}).iterationPs, platform::kDefaultIterationPs);
+    for (const auto& [text, ps] : {std::pair<std::string, int64_t>{"10", 10'000},
+                                   {"0.35", 350},
+                                   {"12.5", 12'500},
+                                   {".5", 500},
+                                   {"8.", 8'000},
+                                   {"0.01", 10},
+                                   {"100", 100'000},
+                                   {"100.000", 100'000}}) {
+        const platform::Options o = ParseOptions({"--iteration-ns", text});
+        EXPECT_TRUE(o.error.empty()) << text << ": " << o.error;
+        EXPECT_EQ(o.iterationPs, ps) << text;
+        EXPECT_EQ(ParseOptions({"--iteration-ns=" + text}).iterationPs, ps) << text;
+    }
+    for (const std::string bad : {"0", "0.009", "100.001", "1000", "-1", "+5", "1e1", "0.0001", "ten", "1,5", "",
+                                  ".", "1.2.3", " 10", "9999999"}) {
+        const platform::Options o = ParseOptions({"--iteration-ns", bad});
+        EXPECT_NE(o.error.find("--iteration-ns"), std::string::npos) << "'" << bad << "'";
+        EXPECT_EQ(o.error.find('\n'), std::string::npos) << o.error;
+    }
+    EXPECT_NE(ParseOptions({"--iteration-ns"}).error, "");
+    EXPECT_NE(platform::UsageText("sumbrix").find("--iteration-ns NS"), std::string::npos);
+}
+
 TEST(CommandLine, UnknownOptionsAreRefused) {
     for (const std::string bad : {"--fullscreen", "-x", "--screens=800x600"}) {
         const platform::Options o = ParseOptions({bad});

@@ -9,6 +9,7 @@
 #include "tools/resgen/canvas.h"
 #include "tools/resgen/contact_sheet.h"
 #include "tools/resgen/embed_source.h"
+#include "tools/resgen/icon_pixels.h"
 #include "tools/resgen/png_writer.h"
 #include "tools/resgen/quantise.h"
 #include "tools/resgen/svg_painter.h"
@@ -34,6 +35,17 @@ art::Image RenderIcon(const res::Entry& e) {
     art::Canvas c = art::Canvas::Transparent(e.width, e.height);
     e.draw(c, e.variant);
     return c.resolve();
+}
+
+// The icon at each size the frame offers the window manager.
+std::vector<art::Image> RenderWindowIcons(const res::Entry& e) {
+    std::vector<art::Image> sizes;
+    for (int size : res::kWindowIconSizes) {
+        res::Entry sized = e;
+        sized.width = sized.height = size;
+        sizes.push_back(RenderIcon(sized));
+    }
+    return sizes;
 }
 
 art::Image ToImage(const art::IndexedImage& in) {
@@ -72,6 +84,8 @@ std::vector<uint8_t> Encode(const res::Entry& e, const fs::path& outDir) {
         return art::EncodeBmp(RenderPicture(e));
     case res::Kind::Icon:
         return art::EncodePng(RenderIcon(e));
+    case res::Kind::IconPixels:
+        return art::EncodeIconPixels(RenderWindowIcons(e));
     case res::Kind::ScalableIcon: {
         art::SvgPainter svg(e.width, e.height);
         e.draw(svg, e.variant);

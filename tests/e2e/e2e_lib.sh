@@ -1,0 +1,190 @@
+# What every end-to-end script does again: an X server of its own, a window manager or a
+# compositor when asked, the game started and its window found, screenshots, and everything
+# started ended again, last first. Sourced by tests/e2e/*_test.sh:
+#
+#     . "$(dirname "$0")/e2e_lib.sh"
+#     e2e_init window_test "$1"        # $PROG, $E2E_WORK, cleanup at exit
+#     e2e_xvfb 1280x1024               # exports DISPLAY
+#     e2e_game --screen 800x600        # $GAME_PID; its output in $E2E_WORK/game.log
+#     e2e_window                       # $WID
+#     e2e_shot start                   # $E2E_WORK/start.png
+#
+# Screenshots are copied to $SUMBRIX_E2E_SHOTS when it is set, and on a failure (to the e2e
+# folder beside the program when it is not).
+# shellcheck shell=bash
+set -euo pipefail
+
+E2E_NAME="" PROG="" E2E_WORK="" GAME_PID="" WID="" E2E_PID="" E2E_STATUS=""
+E2E_PIDS=()
+E2E_CLEANUPS=()
+
+# e2e_init NAME PATH-TO-SUMBRIX
+e2e_init() {
+    E2E_NAME=$1
+    [ $# -ge 2 ] && [ -n "$2" ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
+    PROG=$(readlink -f "$2")
+    E2E_WORK=$(mktemp -d)
+    trap e2e_cleanup EXIT
+    # The game and its helpers speak to the X server the script starts, never the session's.
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+e2e_step() { echo "== $*"; }
+
+# e2e_keep [always]: the screenshots to $SUMBRIX_E2E_SHOTS; with "always" (a failure) to
+# the e2e folder beside the program when that is not set.
+e2e_keep() {
+    local dir=${SUMBRIX_E2E_SHOTS:-} f
+    [ -z "$dir" ] && [ "${1:-}" = always ] && dir="$(dirname "$PROG")/e2e"
+    [ -n "$dir" ] || return 0
+    mkdir -p "$dir"
+    for f in "$E2E_WORK"/*.png; do [ -e "$f" ] && cp "$f" "$dir/$E2E_NAME-$(basename "$f")"; done
+    return 0
+}
+
+e2e_fail() {
+    echo "$E2E_NAME: FAIL: $*" >&2
+    if [ -s "$E2E_WORK/game.log" ]; then
+        echo "-- the program said:" >&2
+        tail -n 20 "$E2E_WORK/game.log" >&2
+    fi
+    e2e_keep always
+    exit 1
+}
+
+# e2e_on_cleanup CMD...: run at exit, before the processes are ended.
+e2e_on_cleanup() { E2E_CLEANUPS+=("$*"); }
+
+# Ends what was started, last first: a polite TERM, then KILL for what is still there.
+e2e_cleanup() {
+    local status=$? i pid
+    for ((i = ${#E2E_CLEANUPS[@]} - 1; i >= 0; i--)); do eval "${E2E_CLEANUPS[i]}" || true; done
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
+    return "$status"
+}
+
+# e2e_spawn CMD...: CMD in the background, ended at exit; its pid in $E2E_PID.
+e2e_spawn() {
+    "$@" &
+    E2E_PID=$!
+    E2E_PIDS+=("$E2E_PID")
+}
+
+# e2e_forget PID: a process the script has ended or waited for itself.
+e2e_forget() {
+    local i
+    for i in "${!E2E_PIDS[@]}"; do [ "${E2E_PIDS[i]}" = "$1" ] && unset 'E2E_PIDS[i]'; done
+    E2E_PIDS=("${E2E_PIDS[@]}")
+}
+
+# e2e_until SECONDS CMD...: true once CMD succeeds, polled every 0.1 s; false at the deadline.
+e2e_until() {
+    local tries=$(($1 * 10))
+    shift
+    for _ in $(seq "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+# e2e_xvfb WxH: an X server of the script's own on a free display number; exports DISPLAY.
+e2e_xvfb() {
+    local fifo="$E2E_WORK/xvfb.display.$RANDOM"
+    e2e_spawn Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log"
+    E2E_XVFB_PID=$E2E_PID
+    e2e_until 10 test -s "$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    DISPLAY=":$(head -n1 "$fifo")"
+    export DISPLAY
+    e2e_until 10 xdpyinfo || e2e_fail "Xvfb on $DISPLAY does not answer"
+}
+
+# True once a window manager has taken the screen and named itself.
+e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# e2e_wm NAME: a window manager on $DISPLAY, waited for until it manages the screen.
+e2e_wm() {
+    local name=$1 cmd=()
+    command -v "$name" >/dev/null || e2e_fail "window manager $name is not installed"
+    case "$name" in
+    openbox) cmd=(openbox) ;; # the system rc.xml: HOME is its own, no user configuration
+    xfwm4) cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
+    metacity | marco) cmd=("$name" --replace) ;;
+    mutter) cmd=(mutter --x11 --replace) ;;
+    kwin_x11) cmd=(kwin_x11 --replace) ;;
+    *) cmd=("$name") ;;
+    esac
+    # A home of its own: nothing of the user's configuration, nothing written to it.
+    e2e_spawn env HOME="$E2E_WORK/wm-home" XDG_CONFIG_HOME="$E2E_WORK/wm-home/.config" "${cmd[@]}" \
+        >"$E2E_WORK/$name.log" 2>&1
+    E2E_WM_PID=$E2E_PID
+    e2e_until 20 e2e_wm_running || e2e_fail "$name did not take the screen: $(tail -n 5 "$E2E_WORK/$name.log")"
+    sleep 0.3 # its first configuration of the root window
+}
+
+# e2e_game ARGS...: the program on $DISPLAY; $GAME_PID, its output in $E2E_WORK/game.log.
+e2e_game() {
+    e2e_spawn env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$PROG" "$@" >"$E2E_WORK/game.log" 2>&1
+    GAME_PID=$E2E_PID
+}
+
+e2e_visible_window() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1; }
+
+# e2e_window [SECONDS]: waits for the game's visible top-level window; $WID. Then lets the
+# first paint settle.
+e2e_window() {
+    WID=""
+    for _ in $(seq $((${1:-30} * 10))); do
+        WID=$(e2e_visible_window) || true
+        [ -n "$WID" ] && break
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended before its window was shown"
+        sleep 0.1
+    done
+    [ -n "$WID" ] || e2e_fail "no window within ${1:-30} s"
+    sleep "${E2E_SETTLE:-1.5}"
+}
+
+# e2e_shot NAME [WID]: a screenshot of the screen (or of one window) to $E2E_WORK/NAME.png.
+e2e_shot() {
+    if [ -n "${2:-}" ]; then import -window "$2" "$E2E_WORK/$1.png"; else import -window root "$E2E_WORK/$1.png"; fi
+}
+
+# e2e_colour NAME X Y: a screenshot's pixel as "r,g,b".
+e2e_colour() {
+    convert "$E2E_WORK/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# e2e_wait_exit PID SECONDS: once the process has left, its exit status in $E2E_STATUS; fails
+# if it is still running at the deadline. (Not in $(...): only this shell can wait for it.)
+e2e_wait_exit() {
+    local pid=$1
+    E2E_STATUS=""
+    for _ in $(seq $(($2 * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" && E2E_STATUS=0 || E2E_STATUS=$?
+            e2e_forget "$pid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "process $pid still running after $2 s"
+}
+
+# e2e_weston WxH: a Weston compositor (desktop shell, no weston.ini) shown in a window of the
+# script's X server; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started after it.
+e2e_weston() {
+    command -v weston >/dev/null || e2e_fail "weston is not installed"
+    export XDG_RUNTIME_DIR="$E2E_WORK/xdg-runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    e2e_spawn weston --no-config --backend=x11-backend.so --socket=wayland-e2e --idle-time=0 \
+        --width="${1%x*}" --height="${1#*x}" >"$E2E_WORK/weston.log" 2>&1
+    E2E_WESTON_PID=$E2E_PID
+    e2e_until 20 test -S "$XDG_RUNTIME_DIR/wayland-e2e" ||
+        e2e_fail "weston did not start: $(tail -n 5 "$E2E_WORK/weston.log")"
+    export WAYLAND_DISPLAY=wayland-e2e
+    sleep 1 # its shell's panel and background
+}
