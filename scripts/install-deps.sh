@@ -2,7 +2,8 @@
 # Installs, only when missing, the Debian packages one use of the source tree needs:
 #   scripts/install-deps.sh run       building and running the game (make run)
 #   scripts/install-deps.sh package   that, and building the .deb (make package)
-#   scripts/install-deps.sh test      all of it, and what only the tests use (make test)
+#   scripts/install-deps.sh test      all of it, and what only the tests use (make test); also
+#                                     what it does with no argument, as test scripts call it
 # Idempotent; uses sudo only when not already root. Nothing here is installed with its
 # Recommends, so a player's `make run` gets no print server, X server or package checker.
 set -euo pipefail
@@ -38,7 +39,7 @@ TEST=(
   openbox weston qt6-wayland python3
 )
 
-case "${1:-}" in
+case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   package) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}") ;;
   test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
