@@ -1,8 +1,8 @@
 // SDL2 loaded when the first SDL call is made, not when the program starts. SDL links some
 // thirty libraries (PulseAudio's client, libsndfile and its codecs, ALSA, Wayland's client):
 // mapping and relocating them cost the program's start about 15 ms before main, on the thread
-// that starts Qt. Loaded here, they load on the thread that opens the sound device while the
-// window is made (platform::PrepareSound). Each SDL function that sdl_audio.cpp calls is defined below
+// that starts Qt. Loaded here, they load on the thread that opens the sound device while Qt
+// starts (platform::PrepareSound). Each SDL function that sdl_audio.cpp calls is defined below
 // with SDL's own declaration and forwards to the library's; an SDL call not listed here fails
 // to link, so add it to the list. Without the library, the calls fail as SDL does with no
 // device, and the game is silent.

@@ -38,10 +38,6 @@ int RunApplication() {
         Fail("no application object");
         return 1;
     }
-    // The sound device opens (and SDL loads, sdl_loader.cpp) on a thread of its own while the
-    // window is made, not at the first paint. Not before Qt has started: a library loading on
-    // that thread holds the dynamic loader's lock, which Qt's platform plugin would wait for.
-    platform::PrepareSound();
     int code = 1;
     if (app->InitInstance()) {
         platform::RunMessageLoop();
@@ -85,6 +81,8 @@ int main(int argc, char** argv) {
     platform::SetEmulatedScreen(options.screen);
     platform::SetIterationPs(options.iterationPs);
     platform::SetShellArguments(options.shellArgs);
+    // The sound device opens while Qt starts, not at the first paint.
+    platform::PrepareSound();
     int qtArgc = 1;   // our options are not Qt's
     return platform::RunWithQt(qtArgc, argv, RunApplication);
 }
