@@ -31,11 +31,11 @@ profile() {   # profile NAME CMD...
   line=$("$XW" launch 2000 3000 120000 -- valgrind --tool=callgrind --separate-threads=yes \
          --callgrind-out-file="$OUT/callgrind.$name" "$@" 2>/dev/null)
   pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
-  callgrind_control -d "$pid" >/dev/null
+  callgrind_control -d "$pid" >/dev/null 2>&1
   kill "$pid"; sleep 2; kill -9 "$pid" 2>/dev/null || true
   local main="$OUT/callgrind.$name.1-01"   # the first dump's first thread: the main thread
   echo "== $name: main thread $(sed -n 's/^summary: //p' "$main") instructions until settled"
-  callgrind_annotate --inclusive=yes "$main" 2>/dev/null |
+  callgrind_annotate --auto=no --inclusive=yes "$main" 2>/dev/null |
     grep -E "[: ]main \[|QApplication::QApplication\(|QWidget::show\(\)|CWnd::ShowWindow|CWnd::UpdateWindow|CreateDocumentAndWindows|RunMessageLoop\(\)|QApplication::exec\(\)|paintAndFlush" |
     grep -v '=>' | sed -E 's/ \[.*//; s/\?\?\?://; s#/[^ ]*/##' | head -12
 }
