@@ -1,6 +1,9 @@
 // What presenting the view costs: the framebuffer of the 1020x700 client repainted into the real
-// window (offscreen platform) at scale 1, at scale 2, and fitted to a 1920x1080 screen (x1.54,
-// smoothed), for the whole client and for the countdown digits a tick redraws.
+// window (offscreen platform) at scale 1 and 2 (a copy), and fitted to a 1920x1080 screen (x1.54,
+// each device pixel its client pixel's framebuffer pixels by area), for the whole client and
+// for the countdown digits a tick redraws. And the first paint: a view made, shown and painted
+// once, the board presented (the framebuffer's part of start-up, with the game's first OnDraw).
+#include "app/vespol_app.h"
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
 #include "platform/backend/framebuffer.h"
@@ -9,6 +12,7 @@
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -43,6 +47,21 @@ void Present(benchmark::State& state, const QRect& area) {
 void BM_PresentWholeClient(benchmark::State& state) { Present(state, QRect(0, 0, 1020, 700)); }
 void BM_PresentCountdownDigits(benchmark::State& state) { Present(state, QRect(211, 37, 74, 24)); }
 
+// From nothing to the first paint presented, at the 1020x700 client shown one to one.
+void BM_StartToFirstPresent(benchmark::State& state) {
+    for (auto _ : state) {
+        auto app = std::make_unique<CVespolApp>();
+        auto game = std::make_unique<GameFixture>();
+        game->Start(*app);
+        benchmark::DoNotOptimize(game->Pixel(0, 0));
+        state.PauseTiming();
+        game.reset();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentWholeClient)->Args({1020, 700})->Args({2040, 1400})->Args({1573, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentCountdownDigits)->Args({1020, 700})->Args({2040, 1400})->Args({1573, 1080})->Unit(benchmark::kMicrosecond);
 

@@ -92,7 +92,7 @@ CClientDC::~CClientDC() {
     platform::PresentWindows();
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) { m_impl = platform::OpenWindowDc(pWnd); }
+CPaintDC::CPaintDC(CWnd* pWnd) { m_impl = platform::OpenPaintDc(pWnd); }
 CPaintDC::~CPaintDC() = default;
 
 BOOL GdiFlush() {

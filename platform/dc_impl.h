@@ -76,9 +76,12 @@ private:
 // Backend entry points (platform/backend/qt_dc.cpp).
 // A DC on a window's client area; it draws nothing when the window has no framebuffer.
 std::unique_ptr<DcImpl> OpenWindowDc(const CWnd* wnd);
+// The paint DC of WM_PAINT: while one is open, what client DCs draw is presented when the
+// paint's handler returns, in one present rather than one per DC.
+std::unique_ptr<DcImpl> OpenPaintDc(const CWnd* wnd);
 // A memory DC: measures text like the screen, draws nothing.
 std::unique_ptr<DcImpl> OpenMemoryDc();
-// Puts on the screen what window DCs have drawn so far.
+// Puts on the screen what window DCs have drawn so far (during a paint: when it ends).
 void PresentWindows();
 
 } // namespace platform

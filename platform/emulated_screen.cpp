@@ -11,6 +11,23 @@ SIZE g_screen = kDefaultScreen;
 // floor(a / b) for b > 0, also for negative a.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// On one axis: the client pixel c under device pixel d is shown by the n device pixels from
+// ceil(c * shown / clientLength). In units of 1/n framebuffer pixel the k-th of them covers
+// [k * scale, (k + 1) * scale) of the client pixel's `scale` framebuffer pixels.
+Presentation::Taps TapsOnAxis(int64_t d, int64_t shown, int64_t clientLength, int64_t scale) {
+    Presentation::Taps taps;
+    if (d < 0 || d >= shown || clientLength <= 0 || scale <= 0) return taps;
+    const int64_t c = d * clientLength / shown;
+    const int64_t first = CeilDiv(c * shown, clientLength);
+    const int64_t n = CeilDiv((c + 1) * shown, clientLength) - first;
+    const int64_t from = (d - first) * scale, to = from + scale;
+    for (int64_t j = from / n; j * n < to && taps.count < 3; ++j) {
+        if (taps.count == 0) taps.first = int(c * scale + j);
+        taps.weight[taps.count++] = int(std::min((j + 1) * n, to) - std::max(j * n, from));
+    }
+    return taps;
+}
 } // namespace
 
 void SetEmulatedScreen(SIZE screen) { g_screen = screen; }
@@ -54,6 +71,14 @@ RECT Presentation::ToDevice(const RECT& r) const {
 }
 
 int Presentation::RenderScale() const { return std::clamp(int(std::lround(Scale())), 1, 3); }
+
+Presentation::Taps Presentation::ColumnTaps(int deviceX, int renderScale) const {
+    return TapsOnAxis(int64_t(deviceX) - left, width, client.cx, renderScale);
+}
+
+Presentation::Taps Presentation::RowTaps(int deviceY, int renderScale) const {
+    return TapsOnAxis(int64_t(deviceY) - top, height, client.cy, renderScale);
+}
 
 int WholeMultipleThatFits(SIZE client, int extraHeight, int availableWidth, int availableHeight) {
     if (client.cx <= 0 || client.cy <= 0) return 1;

@@ -43,6 +43,19 @@ struct Presentation {
     RECT ToDevice(const RECT& clientRect) const;
     // The resolution the client area is rendered at: the scale rounded, 1 to 3.
     int RenderScale() const;
+    // The framebuffer pixels a device column (row) shows, the framebuffer rendered at
+    // `renderScale` pixels per client pixel: those the device pixel covers inside the client
+    // pixel that ToClient names, each weighted by how much of it is covered (the weights add up
+    // to renderScale). So what one client pixel holds never bleeds into the device pixels of
+    // another, and full and partial presents use this one mapping. None outside the shown
+    // rectangle.
+    struct Taps {
+        int first = -1;        // the first framebuffer pixel, -1 for none
+        int count = 0;         // 1 to 3 pixels from first
+        int weight[3] = {};
+    };
+    Taps ColumnTaps(int deviceX, int renderScale) const;
+    Taps RowTaps(int deviceY, int renderScale) const;
 };
 
 // The largest whole multiple of the client size (plus extra height for the menu bar) that fits

@@ -1,6 +1,12 @@
 // Stands in for WINMM's sndPlaySoundA. Differs: only SND_MEMORY images play (no file names or
 // aliases, no system default sound), SND_LOOP and SND_NOSTOP are not offered, and with no
 // device the call is silent but still takes as long as the sound.
+//
+// The device is open only while sounds play. An open SDL device is fed every buffer (11.6 ms)
+// for as long as it stays open, silence or not, and to a sound server it is a running stream
+// that keeps the sink awake: so the voice's keeper, a thread of this file's own, closes the
+// device once the last sound has played out and nothing has played for kIdleCloseMs, and the
+// next sound opens it again. Idle, the keeper sleeps without a deadline: nothing wakes.
 #include "platform/sound.h"
 
 #include "platform/backend/framebuffer.h"
@@ -8,6 +14,9 @@
 #include "platform/clock.h"
 #include "platform/wave.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -15,48 +24,151 @@
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 // How long a synchronous sound may outlast its length while the device drains: a few buffers.
 constexpr int64_t kDrainMarginMs = 60;
+// How long the device stays open after the last sound has played out: the clicks of one wheel
+// spin, a buzz after a click, the next card's sounds all find it open.
+constexpr int64_t kIdleCloseMs = 1500;
 
 bool g_recording = false;
 std::vector<PlayedSound> g_recorded;
 
-// The device is opened at the first sound; if that fails it is not tried again until shutdown,
-// so a machine without sound pays for the attempt once.
-bool g_voiceTried = false;
-bool g_voiceOpen = false;
+// The device and everything SDL does with it, behind one lock: the player's calls on the UI
+// thread, the early open and the idle close on the keeper's.
+class Voice {
+public:
+    // At exit the keeper ends; the device is left to the process's end, as before.
+    ~Voice() { StopKeeper(); }
 
-// The early open that PrepareSound starts; no SDL call is made elsewhere until it is joined.
-struct EarlyOpen {
-    std::thread thread;
-    bool opened = false;
-    void Join() {
-        if (thread.joinable()) thread.join();
+    // Starts the keeper and has it open the device now (PrepareSound).
+    void OpenEarly() {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Closed || openAsked_) return;
+        openAsked_ = true;
+        StartKeeper();
+        wake_.notify_all();
     }
-    ~EarlyOpen() { Join(); }
-} g_early;
 
-// Each image is decoded once; images are resource memory, which lives as long as the program.
-std::unordered_map<const void*, std::optional<std::vector<int16_t>>> g_decoded;
-
-bool VoiceReady() {
-    if (g_early.thread.joinable()) {
-        g_early.Join();
-        g_voiceTried = true;
-        g_voiceOpen = g_early.opened;
+    // Plays samples from the start, cutting what plays; opens the device if it is closed.
+    // nullopt: no device (the samples are not needed then); false: they cannot be decoded.
+    std::optional<bool> Play(const void* image, size_t size) {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !openAsked_; });   // an early open still under way
+        if (state_ == State::Closed) Open();
+        if (state_ != State::Open) return std::nullopt;
+        const auto& samples = Decoded(image, size);
+        if (!samples) return false;
+        sdl_audio::PlayOnVoice(*samples);
+        ArmClose(int64_t(samples->size()) * 1000 / sdl_audio::kVoiceRate);
+        return true;
     }
-    if (!g_voiceTried) {
-        g_voiceTried = true;
-        g_voiceOpen = sdl_audio::OpenVoice();
-    }
-    return g_voiceOpen;
-}
 
-const std::optional<std::vector<int16_t>>& Decoded(const void* image, size_t size) {
-    auto it = g_decoded.find(image);
-    if (it == g_decoded.end()) it = g_decoded.emplace(image, sdl_audio::DecodeForVoice(image, size)).first;
-    return it->second;
-}
+    void Stop() {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Open) sdl_audio::StopVoice();
+    }
+
+    size_t Queued() {
+        std::lock_guard lock(mutex_);
+        return state_ == State::Open ? sdl_audio::QueuedSamples() : 0;
+    }
+
+    bool IsOpen() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !openAsked_; });
+        return state_ == State::Open;
+    }
+
+    // Ends the keeper, closes the device, forgets the decoded sounds and a failed open.
+    void Shutdown() {
+        StopKeeper();
+        std::lock_guard lock(mutex_);
+        sdl_audio::CloseVoice();
+        state_ = State::Closed;
+        closeAt_.reset();
+        openAsked_ = quit_ = false;
+        decoded_.clear();
+        wake_.notify_all();
+    }
+
+private:
+    // A failed open is not tried again until shutdown, so a machine without sound pays for the
+    // attempt once.
+    enum class State { Closed, Open, Failed };
+
+    void StopKeeper() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            wake_.notify_all();
+        }
+        if (keeper_.joinable()) keeper_.join();
+    }
+
+    void StartKeeper() {
+        if (!keeper_.joinable()) keeper_ = std::thread([this] { Keep(); });
+    }
+
+    void Open() {
+        state_ = sdl_audio::OpenVoice() ? State::Open : State::Failed;
+        if (state_ == State::Open) {
+            StartKeeper();
+            ArmClose(0);
+        }
+    }
+
+    // The device closes kIdleCloseMs after what was just queued has played. The keeper is woken
+    // only when it waits without a deadline: one it already waits for is checked again then, so
+    // a spin's clicks, each a new deadline, do not wake it at every frame.
+    void ArmClose(int64_t playMs) {
+        const bool wasIdle = !closeAt_;
+        closeAt_ = Clock::now() + milliseconds(playMs + kIdleCloseMs);
+        if (wasIdle) wake_.notify_all();
+    }
+
+    // The keeper: opens early when asked, closes the device once it has been idle long enough.
+    void Keep() {
+        std::unique_lock lock(mutex_);
+        while (!quit_) {
+            if (openAsked_) {
+                if (state_ == State::Closed) Open();
+                openAsked_ = false;
+                wake_.notify_all();
+            } else if (!closeAt_) {
+                wake_.wait(lock);
+            } else if (Clock::now() < *closeAt_) {
+                wake_.wait_until(lock, *closeAt_);
+            } else if (const size_t queued = sdl_audio::QueuedSamples(); queued > 0) {
+                ArmClose(int64_t(queued) * 1000 / sdl_audio::kVoiceRate);   // still playing
+            } else {
+                sdl_audio::CloseVoice();
+                state_ = State::Closed;
+                closeAt_.reset();
+            }
+        }
+    }
+
+    // Each image is decoded once; images are resource memory, which lives as long as the program.
+    const std::optional<std::vector<int16_t>>& Decoded(const void* image, size_t size) {
+        auto it = decoded_.find(image);
+        if (it == decoded_.end()) it = decoded_.emplace(image, sdl_audio::DecodeForVoice(image, size)).first;
+        return it->second;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread keeper_;
+    State state_ = State::Closed;
+    bool openAsked_ = false;
+    bool quit_ = false;
+    std::optional<Clock::time_point> closeAt_;
+    std::unordered_map<const void*, std::optional<std::vector<int16_t>>> decoded_;
+};
+
+Voice g_voice;
 
 // The synchronous call returns when the sound has ended: at its length, or a little later while
 // the device still holds some of it, never later than the margin. A driven clock just moves on.
@@ -67,7 +179,7 @@ void WaitForEnd(int64_t lengthMs, bool playing) {
     }
     const int64_t start = MonotonicMs();
     SleepMs(lengthMs);
-    while (sdl_audio::QueuedSamples() > 0 && MonotonicMs() - start < lengthMs + kDrainMarginMs) SleepMs(1);
+    while (g_voice.Queued() > 0 && MonotonicMs() - start < lengthMs + kDrainMarginMs) SleepMs(1);
 }
 
 } // namespace
@@ -76,17 +188,9 @@ void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
 
-void PrepareSound() {
-    if (g_voiceTried || g_early.thread.joinable()) return;
-    g_early.thread = std::thread([] { g_early.opened = sdl_audio::OpenVoice(); });
-}
-
-void ShutdownSound() {
-    g_early.Join();
-    sdl_audio::CloseVoice();
-    g_voiceTried = g_voiceOpen = false;
-    g_decoded.clear();
-}
+void PrepareSound() { g_voice.OpenEarly(); }
+void ShutdownSound() { g_voice.Shutdown(); }
+bool SoundDeviceOpen() { return g_voice.IsOpen(); }
 
 } // namespace platform
 
@@ -94,8 +198,7 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
     using namespace platform;
     if (g_recording) g_recorded.push_back({lpszSound, fuSound});
     if (!lpszSound) {   // no sound: stop the one playing
-        g_early.Join();
-        sdl_audio::StopVoice();
+        g_voice.Stop();
         return TRUE;
     }
     if (!(fuSound & SND_MEMORY)) return FALSE;
@@ -105,13 +208,8 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
 
     // What the game drew before the sound is on the screen when it starts or while it blocks.
     PresentAll();
-    bool playing = false;
-    if (VoiceReady()) {
-        const auto& samples = Decoded(lpszSound, size);
-        if (!samples) return FALSE;
-        sdl_audio::PlayOnVoice(*samples);
-        playing = true;
-    }
-    if (!(fuSound & SND_ASYNC)) WaitForEnd(WaveLengthMs(*info), playing);
+    const std::optional<bool> played = g_voice.Play(lpszSound, size);
+    if (played == false) return FALSE;
+    if (!(fuSound & SND_ASYNC)) WaitForEnd(WaveLengthMs(*info), played.has_value());
     return TRUE;
 }

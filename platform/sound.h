@@ -1,6 +1,8 @@
 // Stands in for WINMM's sndPlaySoundA on SDL2 audio: one voice; a new sound cuts the one
 // playing. SND_ASYNC returns at once; without it the call returns when the sound has ended.
-// No device: silence, and the synchronous call still takes the sound's length.
+// No device: silence, and the synchronous call still takes the sound's length. The device is
+// open only while sounds play: it closes about 1.5 s after the last one has played out, and the
+// next sound opens it again.
 #pragma once
 #include "platform/win_types.h"
 #include <cstddef>
@@ -19,10 +21,13 @@ void ClearRecordedSounds();
 int WaveLengthMs(const void* image, size_t size);
 // The number of the "sound" resource whose image this is, or -1.
 int SoundNumberOf(const void* image);
-// Starts opening the sound device on a thread of its own, so that the first sound (the
+// Starts opening the sound device on the sound layer's own thread, so that the first sound (the
 // start-up sound, at the first paint) does not wait while a sound server is reached or ALSA
-// probes for cards. The first sound joins it; without this call the first sound opens it.
+// probes for cards. The first sound joins it; without this call the first sound opens it. If no
+// sound comes, the device closes again like after any sound.
 void PrepareSound();
 // Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
 void ShutdownSound();
+// Whether the sound device is open now (after an early open under way has ended).
+bool SoundDeviceOpen();
 } // namespace platform

@@ -37,6 +37,9 @@ TEST=(
   # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
   # (qt6-wayland is also what a Wayland session runs the game with: the .deb recommends it)
   openbox weston qt6-wayland python3
+  # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
+  # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
+  pulseaudio pulseaudio-utils dbus-x11
 )
 
 case "${1:-test}" in

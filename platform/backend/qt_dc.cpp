@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -34,13 +35,13 @@ class PainterSurface : public MeasuringSurface {
 public:
     void FillRect(const RECT& rect, COLORREF color) override {
         QRect r = ToQRect(rect);
-        Paint(r, [&](QPainter& p) { p.fillRect(r, ToQColor(color)); });
+        Paint(r, r, [&](QPainter& p) { p.fillRect(r, ToQColor(color)); });
     }
 
     void DrawLine(POINT from, POINT to, const PenSpec& pen) override {
         QRect touched = QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized().adjusted(-pen.width, -pen.width,
                                                                                                pen.width, pen.width);
-        Paint(touched, [&](QPainter& p) {
+        Paint(touched, touched, [&](QPainter& p) {
             p.setPen(QPen(ToQColor(pen.color), pen.width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
         });
@@ -50,7 +51,7 @@ public:
         QImage image(reinterpret_cast<const uchar*>(DecodePixels(src).data()), src.width, src.height, src.width * 4,
                      QImage::Format_RGB32);
         QRect target = ToQRect(dst);
-        Paint(target, [&](QPainter& p) {
+        Paint(target, target, [&](QPainter& p) {
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             p.drawImage(QRectF(target), image, QRectF(ToQRect(srcRect)));
         });
@@ -63,12 +64,23 @@ public:
         // Glyphs may overhang their advance a little on either side.
         QRect touched(x - f.cellHeight / 2, y, width + f.cellHeight, f.cellHeight);
         if (clip) touched &= ToQRect(*clip);
-        Paint(touched, [&](QPainter& p) {
+        // The pixels the glyphs reach, a pixel more for anti-aliasing.
+        QRect ink = f.metrics.boundingRect(Latin1(text)).translated(x, y + f.baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (clip) ink &= ToQRect(*clip);
+        ink &= touched;
+        const std::string key = std::string(text) + '\x1f' + f.font.key().toStdString() + '\x1f' +
+                                std::to_string(color) + '\x1f' + std::to_string(x) + ',' + std::to_string(y) +
+                                (clip ? '/' + std::to_string(clip->left) + ',' + std::to_string(clip->top) + ',' +
+                                            std::to_string(clip->right) + ',' + std::to_string(clip->bottom)
+                                      : std::string());
+        if (TextAlreadyShown(key, ink)) return;
+        Paint(touched, ink, [&](QPainter& p) {
             if (clip) p.setClipRect(ToQRect(*clip));
             p.setFont(f.font);
             p.setPen(ToQColor(color));
             p.drawText(QPointF(x, y + f.baseline), Latin1(text));
         });
+        NoteText(key, ink);
     }
 
 protected:
@@ -77,8 +89,11 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setRenderHint(QPainter::TextAntialiasing, true);
     }
-    // Runs `draw` on a painter of the surface; `touched` bounds what it changes.
-    virtual void Paint(const QRect& touched, const std::function<void(QPainter&)>& draw) = 0;
+    // Runs `draw` on a painter of the surface; `touched` bounds what it changes, `covered` the
+    // pixels it really draws over (tighter for text).
+    virtual void Paint(const QRect& touched, const QRect& covered, const std::function<void(QPainter&)>& draw) = 0;
+    virtual bool TextAlreadyShown(const std::string&, const QRect&) const { return false; }
+    virtual void NoteText(const std::string&, const QRect&) {}
 };
 
 // Opens a painter per call, so several DCs of one view (the paint DC and the client DCs that
@@ -88,17 +103,32 @@ public:
     explicit FramebufferSurface(Framebuffer& fb) : m_fb(fb) {}
 
 protected:
-    void Paint(const QRect& touched, const std::function<void(QPainter&)>& draw) override {
+    void Paint(const QRect& touched, const QRect& covered, const std::function<void(QPainter&)>& draw) override {
         if (m_fb.Image().isNull() || touched.isEmpty()) return;
+        m_fb.DrawnOver(covered);
         QPainter p(&m_fb.Image());
         SetHints(p);
         draw(p);
         p.end();
         m_fb.MarkDirty(touched);
     }
+    bool TextAlreadyShown(const std::string& key, const QRect& ink) const override {
+        return m_fb.TextAlreadyShown(key, ink);
+    }
+    void NoteText(const std::string& key, const QRect& ink) override { m_fb.NoteText(key, ink); }
 
 private:
     Framebuffer& m_fb;
+};
+
+// Paint DCs open now. A paint never blocks, so its panels reach the screen together when the
+// handler returns (the loop presents then) and nothing the player sees waits for it.
+int g_openPaintDcs = 0;
+
+class PaintSurface : public FramebufferSurface {
+public:
+    explicit PaintSurface(Framebuffer& fb) : FramebufferSurface(fb) { ++g_openPaintDcs; }
+    ~PaintSurface() override { --g_openPaintDcs; }
 };
 
 class ExternalPainterSurface : public PainterSurface {
@@ -107,7 +137,7 @@ public:
     bool IsPrinting() const override { return m_printing; }
 
 protected:
-    void Paint(const QRect&, const std::function<void(QPainter&)>& draw) override {
+    void Paint(const QRect&, const QRect&, const std::function<void(QPainter&)>& draw) override {
         if (!m_painter.isActive()) return;
         m_painter.save();
         SetHints(m_painter);
@@ -143,8 +173,15 @@ std::unique_ptr<DcImpl> OpenWindowDc(const CWnd* wnd) {
     return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), false);
 }
 
+std::unique_ptr<DcImpl> OpenPaintDc(const CWnd* wnd) {
+    if (Framebuffer* fb = FramebufferOf(wnd)) return std::make_unique<DcImpl>(std::make_unique<PaintSurface>(*fb), false);
+    return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), false);
+}
+
 std::unique_ptr<DcImpl> OpenMemoryDc() { return std::make_unique<DcImpl>(std::make_unique<MeasuringSurface>(), true); }
 
-void PresentWindows() { PresentAll(); }
+void PresentWindows() {
+    if (g_openPaintDcs == 0) PresentAll();
+}
 
 } // namespace platform

@@ -84,20 +84,54 @@ void QtViewWidget::PresentRegion(const QRegion& changed) {
     repaint(widgetRegion);
 }
 
-void QtViewWidget::paintEvent(QPaintEvent*) {
+// Every paint, whether our present or the display server's exposure, repaints its area from
+// the framebuffer, device pixel by device pixel, margins white. Drawn in device pixels from the
+// widget's device origin, rounded as Qt rounds it, so nothing is smoothed or left unpainted.
+void QtViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const Presentation p = CurrentPresentation();
-    const qreal dpr = devicePixelRatioF();
-    const QRectF target(p.left / dpr, p.top / dpr, p.width / dpr, p.height / dpr);
-    const QImage& image = m_fb.Image();
-    // Margins around the emulated client area, in the frame's own colour.
-    QRegion margins(rect());
-    margins -= target.toAlignedRect();
-    for (const QRect& r : margins) painter.fillRect(r, palette().window());
-    // Pixels copy one to one or by a whole factor; only an uneven scale is smoothed.
-    const bool whole = image.width() > 0 && p.width % image.width() == 0 && p.height % image.height() == 0;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
-    painter.drawImage(target, image, QRectF(image.rect()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The scale of the device painted on: the screen's, or a picture's when rendered into one.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal dpr = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QPointF shift = (QPointF(qRound(origin.x()), qRound(origin.y())) - origin) / dpr;
+    painter.setTransform(QTransform::fromTranslate(shift.x(), shift.y()).scale(1 / dpr, 1 / dpr));
+    const Presentation p = Presentation::Fit(m_client, qRound(width() * dpr), qRound(height() * dpr));
+    for (const QRect& r : event->region()) {
+        // One device pixel more on each side: an edge pixel Qt rounds into this widget is painted.
+        const QRect device(QPoint(int(std::floor(r.left() * dpr)) - 1, int(std::floor(r.top() * dpr)) - 1),
+                           QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
+        PaintDevicePixels(painter, p, device);
+    }
+}
+
+// Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are
+// made in bands of rows, so the scratch picture stays small however large the window.
+void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device) {
+    if (m_fb.Blank()) {   // white everywhere, before the first paint has drawn anything
+        painter.fillRect(device, Qt::white);
+        return;
+    }
+    if (m_fb.ShownOneToOne(p)) {
+        const QRect shown(p.left, p.top, p.width, p.height);
+        const QRect inside = device.intersected(shown);
+        const QImage& image = m_fb.Image();
+        // The same pixels without the picture's own scale: one image pixel per device pixel.
+        const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), pixels, inside.translated(-p.left, -p.top));
+        for (const QRect& margin : QRegion(device) - shown) painter.fillRect(margin, Qt::white);
+        return;
+    }
+    constexpr int kBandRows = 64;
+    if (m_scratch.width() < device.width() || m_scratch.height() < kBandRows) {
+        m_scratch = QImage(std::max(device.width(), m_scratch.width()), kBandRows, QImage::Format_RGB32);
+    }
+    const Framebuffer::Columns columns = m_fb.ShownColumns(p, device.left(), device.width());
+    for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+        const QRect band(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top));
+        m_fb.Show(p, columns, band.top(), band.height(), m_scratch);
+        painter.drawImage(band.topLeft(), m_scratch, QRect(QPoint(0, 0), band.size()));
+    }
 }
 
 void QtViewWidget::PostMouse(UINT message, QMouseEvent* event) {
@@ -144,13 +178,7 @@ void InvalidateViewsUnder(const QRect& globalRect) {
 void EraseBackground(CWnd* wnd, const std::vector<RECT>& rects) {
     QtViewWidget* view = ViewWidgetOf(wnd);
     if (!view) return;
-    Framebuffer& fb = view->Fb();
-    QPainter painter(&fb.Image());
-    for (const RECT& r : rects) {
-        const QRect rc(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        painter.fillRect(rc, Qt::white);
-        fb.MarkDirty(rc);
-    }
+    for (const RECT& r : rects) view->Fb().Erase(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 } // namespace platform

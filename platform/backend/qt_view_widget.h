@@ -4,10 +4,12 @@
 #include "platform/backend/framebuffer.h"
 #include "platform/backend/native_window.h"
 #include "platform/emulated_screen.h"
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
 class CWnd;
+class QPainter;
 
 namespace platform {
 
@@ -46,6 +48,7 @@ protected:
 
 private:
     void PresentRegion(const QRegion& changed);
+    void PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device);
     void PostMouse(UINT message, QMouseEvent* event);
     int DeviceWidth() const;
     int DeviceHeight() const;
@@ -53,6 +56,7 @@ private:
     CWnd* m_view;
     SIZE m_client;
     Framebuffer m_fb;
+    QImage m_scratch;   // a band of device pixels on their way to the screen
 };
 
 // The view widget behind a window, or null.

@@ -8,6 +8,7 @@
 #include "platform/emulated_processor.h"
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
+#include "platform/session_bus.h"
 #include "platform/shell_resources.h"
 #include "platform/sound.h"
 #include <cstdio>
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     platform::SetEmulatedScreen(options.screen);
     platform::SetIterationPs(options.iterationPs);
     platform::SetShellArguments(options.shellArgs);
+    // No session bus: fail at once where libdbus would run dbus-launch (seconds before the map).
+    platform::AvoidSessionBusAutolaunch();
     // The sound device opens while Qt starts, not at the first paint.
     platform::PrepareSound();
     int qtArgc = 1;   // our options are not Qt's

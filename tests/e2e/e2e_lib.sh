@@ -188,3 +188,24 @@ e2e_weston() {
     export WAYLAND_DISPLAY=wayland-e2e
     sleep 1 # its shell's panel and background
 }
+
+# e2e_pulse: a PulseAudio of the script's own, as a desktop user's: one null sink "e2e" (record
+# what the game plays from "e2e.monitor"), suspended after 1 s without a stream, the socket in a
+# runtime directory of its own. Exports PULSE_SERVER and SDL_AUDIODRIVER=pulseaudio, so
+# e2e_game plays to it. Runs as root too (CI): it warns, and serves.
+e2e_pulse() {
+    command -v pulseaudio >/dev/null || e2e_fail "pulseaudio is not installed"
+    local dir="$E2E_WORK/pulse"
+    mkdir -p "$dir/run" "$dir/home"
+    chmod 700 "$dir/run"
+    # No display and no session bus for it: it would autolaunch a bus on the script's X server.
+    e2e_spawn env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/home/.config" \
+        DBUS_SESSION_BUS_ADDRESS=disabled: \
+        pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+        --realtime=no --high-priority=no --log-target=stderr \
+        -L "module-null-sink sink_name=e2e" -L "module-suspend-on-idle timeout=1" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native" >"$E2E_WORK/pulse.log" 2>&1
+    E2E_PULSE_PID=$E2E_PID
+    export PULSE_SERVER="unix:$dir/run/native" SDL_AUDIODRIVER=pulseaudio
+    e2e_until 10 pactl info || e2e_fail "PulseAudio did not start: $(tail -n 5 "$E2E_WORK/pulse.log")"
+}

@@ -236,6 +236,42 @@ TEST(Dc, OpaqueTextPaintsItsCellTransparentDoesNot) {
     }
 }
 
+// A repaint draws transparent text again over itself: the anti-aliased edges must not darken
+// (the period's plain text looked the same however often it was drawn). Once something is
+// drawn over the text, drawing it again draws it, and a changed text draws.
+TEST(Dc, TransparentTextDrawnAgainOverItselfStaysTheSame) {
+    for (qreal dpr : {1.0, 2.0}) {
+        Canvas once(200, 100, dpr), twice(200, 100, dpr);
+        CFont font;
+        MakeFont(font, 20, "Arial Black");
+        for (Canvas* c : {&once, &twice}) {
+            c->dc->SelectObject(&font);
+            c->dc->SetBkMode(TRANSPARENT);
+            c->dc->SetTextColor(kRed);
+            c->dc->TextOut(10, 30, "CARDS WITH", -1);
+            c->dc->TextOut(120, 30, "RED", -1);
+        }
+        twice.dc->TextOut(10, 30, "CARDS WITH", -1);
+        twice.dc->TextOut(120, 30, "RED", -1);
+        EXPECT_TRUE(once.fb.Image() == twice.fb.Image()) << dpr;
+
+        // Drawn over (a fill across part of it), then drawn again: as drawn once over that fill.
+        for (Canvas* c : {&once, &twice}) c->Fill(RECT{0, 30, 60, 40}, kWhite);
+        once.dc->TextOut(10, 30, "CARDS WITH", -1);
+        twice.dc->TextOut(10, 30, "CARDS WITH", -1);
+        EXPECT_TRUE(once.fb.Image() == twice.fb.Image()) << dpr;
+        int inked = 0;
+        for (int y = 30; y < 40; ++y)
+            for (int x = 10; x < 60; ++x) inked += twice.At(x, y) != Rgb(kWhite);
+        EXPECT_GT(inked, 20) << dpr;   // the covered part is drawn again
+
+        // Another text at the same place draws over it.
+        const QImage before = twice.fb.Image();
+        twice.dc->TextOut(120, 30, "BLACK", -1);
+        EXPECT_FALSE(before == twice.fb.Image()) << dpr;
+    }
+}
+
 // DrawText must put a single line exactly where TextOut puts it at the centred position.
 TEST(Dc, DrawTextSingleLinePlacement) {
     struct Case {

@@ -2,6 +2,7 @@
 // render scale.
 #include "platform/emulated_screen.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 using platform::Presentation;
@@ -85,6 +86,56 @@ TEST(Presentation, MarginsAreOutsideTheClientArea) {
     EXPECT_FALSE(p.ToClient(p.left + p.width, 500));
     EXPECT_FALSE(p.ToClient(p.left, -1));
     EXPECT_FALSE(p.ToClient(p.left, p.height));
+}
+
+// Each device pixel shows framebuffer pixels of its own client pixel only (so an erased client
+// rectangle leaves nothing of its neighbours behind), weighted by the part of each it covers;
+// whole scales copy one to one; the margins show none.
+TEST(Presentation, DevicePixelsShowOnlyTheirOwnClientPixel) {
+    const SIZE client{1020, 700};
+    const struct {
+        int areaW, areaH;
+    } cases[] = {{1020, 700}, {2040, 1400}, {1489, 1022}, {1360, 934}, {1913, 1313},
+                 {1573, 1080}, {1366, 670}, {2560, 1371}, {3840, 2092}, {3060, 2100}};
+    for (const auto& c : cases) {
+        const Presentation p = Presentation::Fit(client, c.areaW, c.areaH);
+        const int s = p.RenderScale();
+        for (int axis = 0; axis < 2; ++axis) {
+            const int start = axis ? p.top : p.left, length = axis ? p.height : p.width;
+            const int clientLength = axis ? client.cy : client.cx;
+            const auto taps = [&](int d) { return axis ? p.RowTaps(d, s) : p.ColumnTaps(d, s); };
+            EXPECT_EQ(taps(start - 1).count, 0) << c.areaW << "x" << c.areaH;
+            EXPECT_EQ(taps(start + length).count, 0) << c.areaW << "x" << c.areaH;
+            // Per framebuffer pixel, the weight it gets in all; per client pixel, its device pixels.
+            std::vector<int> weightOf(size_t(clientLength) * size_t(s)), devicePixels(static_cast<size_t>(clientLength));
+            for (int d = start; d < start + length; ++d) {
+                const auto pt = axis ? p.ToClient(p.left, d) : p.ToClient(d, p.top);
+                ASSERT_TRUE(pt);
+                const int clientPixel = axis ? pt->y : pt->x;
+                const Presentation::Taps t = taps(d);
+                ASSERT_GE(t.count, 1);
+                ASSERT_GE(t.first, clientPixel * s) << c.areaW << "x" << c.areaH << " at " << d;
+                ASSERT_LE(t.first + t.count, clientPixel * s + s) << c.areaW << "x" << c.areaH << " at " << d;
+                int total = 0;
+                for (int i = 0; i < t.count; ++i) {
+                    ASSERT_GT(t.weight[i], 0);
+                    total += t.weight[i];
+                    weightOf[size_t(t.first + i)] += t.weight[i];
+                }
+                ASSERT_EQ(total, s);
+                ++devicePixels[size_t(clientPixel)];
+                if (length == clientLength * s) {
+                    ASSERT_TRUE(t.count == 1 && t.first == d - start);
+                }
+            }
+            // The device pixels of a client pixel share all of its framebuffer pixels evenly.
+            for (int cp = 0; cp < clientLength; ++cp) {
+                for (int i = 0; i < s; ++i) {
+                    ASSERT_EQ(weightOf[size_t(cp * s + i)], devicePixels[size_t(cp)]) << c.areaW << "x" << c.areaH;
+                }
+            }
+        }
+    }
 }
 
 TEST(EmulatedScreen, LargestWholeMultipleThatFits) {

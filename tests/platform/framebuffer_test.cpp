@@ -1,33 +1,173 @@
-// The framebuffer keeps what is drawn and hands the presenter only what changed.
+// The framebuffer keeps what is drawn and hands the presenter only what changed; presenting
+// it at any fit scale gives each device pixel one value, whole or partial, margins white; the
+// view widget paints every device pixel of what it is asked to, at any device pixel ratio.
 #include "platform/backend/framebuffer.h"
 #include "platform/backend/qt_dc.h"
+#include "platform/backend/qt_view_widget.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
+using platform::Presentation;
+
+constexpr QRgb kWhite = 0xFFFFFFFF, kUnpainted = 0xFFFF00FF;
+
+// A board-like picture: coloured blocks, a black frame and anti-aliased text.
+void DrawSomething(platform::Framebuffer& fb, int seed) {
+    auto dc = platform::MakeFramebufferDC(fb);
+    for (int i = 0; i < 12; ++i) {
+        const int x = (seed * 37 + i * 53) % (fb.Width() - 20), y = (seed * 11 + i * 29) % (fb.Height() - 20);
+        CBrush brush(RGB((i * 70 + seed) % 256, (i * 130) % 256, (i * 40 + 90) % 256));
+        RECT r{x, y, x + 7 + i * 3 % 40, y + 5 + i * 5 % 30};
+        dc->FillRect(&r, &brush);
+    }
+    dc->TextOut(10, 20, "WHEEL 1.46", 10);
+}
+
+// The whole device area, margins included, as presented.
+QImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
+    QImage out(w, h, QImage::Format_RGB32);
+    fb.Show(p, QRect(0, 0, w, h), out);
+    return out;
+}
 
 TEST(Framebuffer, PresentsTheChangedAreaOnce) {
     platform::Framebuffer fb;
     std::vector<QRegion> presented;
     fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
     fb.Resize(100, 80, 2.0);
-    EXPECT_EQ(fb.Image().size(), QSize(200, 160));
-    EXPECT_EQ(fb.Image().pixel(199, 159), qRgb(255, 255, 255));   // starts white
-    fb.Present();
-    ASSERT_EQ(presented.size(), 1u);
-    EXPECT_EQ(presented[0], QRegion(0, 0, 100, 80));
+    fb.Present();   // a new picture is white, as the screen shows it already
+    EXPECT_TRUE(presented.empty());
 
     auto dc = platform::MakeFramebufferDC(fb);
     CBrush brush(RGB(0, 0, 255));
     RECT a{10, 10, 20, 20}, b{90, 70, 130, 130};   // b runs off the edge
     dc->FillRect(&a, &brush);
     dc->FillRect(&b, &brush);
+    EXPECT_EQ(fb.Image().size(), QSize(200, 160));
+    EXPECT_EQ(fb.Image().pixel(199, 159), qRgb(0, 0, 255));
+    EXPECT_EQ(fb.Image().pixel(0, 0), qRgb(255, 255, 255));   // the rest white
+    fb.Present();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], QRegion(10, 10, 10, 10) + QRegion(90, 70, 10, 10));
+    fb.Present();   // nothing new: the presenter is not called
+    EXPECT_EQ(presented.size(), 1u);
+    fb.Resize(100, 80, 3.0);   // a new render scale shows the kept picture anew
     fb.Present();
     ASSERT_EQ(presented.size(), 2u);
-    EXPECT_EQ(presented[1], QRegion(10, 10, 10, 10) + QRegion(90, 70, 10, 10));
-    fb.Present();   // nothing new: the presenter is not called
-    EXPECT_EQ(presented.size(), 2u);
+    EXPECT_EQ(presented[1], QRegion(0, 0, 100, 80));
+}
+
+TEST(Framebuffer, ABlankPictureShowsWhiteAndItsFirstEraseChangesNothing) {
+    platform::Framebuffer fb;
+    std::vector<QRegion> presented;
+    fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
+    fb.Resize(60, 40, 2.0);
+    ASSERT_TRUE(fb.Blank());
+    const Presentation p = Presentation::Fit(SIZE{60, 40}, 100, 70);
+    const QImage shown = ShowAll(fb, p, 100, 70);
+    EXPECT_TRUE(shown.pixel(0, 0) == kWhite && shown.pixel(50, 35) == kWhite && shown.pixel(99, 69) == kWhite);
+    fb.Erase(QRect(0, 0, 60, 40));   // the first paint's erase
+    fb.Present();
+    EXPECT_TRUE(presented.empty());
+    EXPECT_FALSE(fb.Blank());
+    EXPECT_EQ(fb.Image().pixel(119, 79), kWhite);
+    fb.Erase(QRect(5, 5, 10, 10));   // a later erase is a change
+    fb.Present();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], QRegion(5, 5, 10, 10));
+}
+
+// The device rectangles a changed client area is presented in, shown into a copy of the last
+// full present, give exactly a new full present: nothing left over where something was
+// erased, and no pixel of a partial present differs from a full one.
+TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
+    const SIZE client{200, 150};
+    const struct {
+        int areaW, areaH;
+        const char* scale;
+    } cases[] = {{292, 230, "1.46"},  {267, 200, "1.3333"}, {375, 290, "1.875"}, {500, 375, "2.5"},
+                 {194, 160, "0.97"}, {400, 310, "2"},      {600, 450, "3"},     {330, 200, "1.3333 tall"}};
+    const QRect changes[] = {QRect(30, 40, 61, 47), QRect(0, 0, 13, 9), QRect(187, 141, 13, 9), QRect(99, 3, 1, 1)};
+    for (const auto& c : cases) {
+        const Presentation p = Presentation::Fit(client, c.areaW, c.areaH);
+        platform::Framebuffer fb;
+        fb.Resize(client.cx, client.cy, p.RenderScale());
+        DrawSomething(fb, 1);
+        QImage shown = ShowAll(fb, p, c.areaW, c.areaH);
+        // Erase a few areas (as a spin erases the wheel) and draw elsewhere.
+        for (const QRect& r : changes) fb.Erase(r);
+        DrawSomething(fb, 2);
+        fb.SetPresenter([&](const QRegion& changed) {
+            for (const QRect& r : changed) {
+                const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+                const QRect device(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1));
+                QImage part(device.size(), QImage::Format_RGB32);
+                fb.Show(p, device, part);
+                for (int y = 0; y < device.height(); ++y)
+                    for (int x = 0; x < device.width(); ++x)
+                        shown.setPixel(device.left() + x, device.top() + y, part.pixel(x, y));
+            }
+        });
+        fb.Present();
+        const QImage full = ShowAll(fb, p, c.areaW, c.areaH);
+        EXPECT_TRUE(shown == full) << c.scale;
+        // The erased client pixels that nothing drew over again show pure white.
+        const QImage& picture = fb.Image();
+        int checked = 0;
+        for (int y = p.top; y < p.top + p.height; ++y) {
+            for (int x = p.left; x < p.left + p.width; ++x) {
+                const auto pt = p.ToClient(x, y);
+                const int s = p.RenderScale();
+                bool white = true;
+                for (int j = 0; j < s; ++j)
+                    for (int i = 0; i < s; ++i) white = white && picture.pixel(pt->x * s + i, pt->y * s + j) == kWhite;
+                if (!white) continue;
+                ++checked;
+                ASSERT_EQ(full.pixel(x, y), kWhite) << c.scale << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(checked, 0) << c.scale;
+        // The margins are white.
+        EXPECT_EQ(full.pixel(0, 0), kWhite) << c.scale;
+        EXPECT_EQ(full.pixel(c.areaW - 1, c.areaH - 1), kWhite) << c.scale;
+    }
+}
+
+// The view widget, rendered into a picture at a device pixel ratio, paints every device pixel
+// (nothing left unpainted at the board's edges), exactly as the framebuffer shows them; a
+// repaint of part of it gives the same pixels.
+TEST(ViewWidget, PaintsEveryDevicePixelAtEveryPixelRatio) {
+    const SIZE client{200, 150};
+    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const QSize logical : {QSize(292, 231), QSize(333, 201), QSize(201, 151), QSize(250, 300), QSize(200, 150),
+                                    QSize(230, 150)}) {
+            platform::QtViewWidget view(nullptr, client, nullptr);
+            view.resize(logical);
+            const int w = qRound(logical.width() * dpr), h = qRound(logical.height() * dpr);
+            view.PrepareRenderScale(w, h);
+            DrawSomething(view.Fb(), 3);
+            QImage painted(w, h, QImage::Format_RGB32);
+            painted.setDevicePixelRatio(dpr);
+            painted.fill(kUnpainted);
+            view.render(&painted);
+            QImage expected = ShowAll(view.Fb(), Presentation::Fit(client, w, h), w, h);
+            expected.setDevicePixelRatio(dpr);
+            EXPECT_TRUE(painted == expected) << dpr << " " << logical.width() << "x" << logical.height();
+            // Part of it again, over a marked picture: the same pixels, and all of them.
+            const QRect part(17, 13, 61, 45);
+            QImage again(w, h, QImage::Format_RGB32);
+            again.setDevicePixelRatio(dpr);
+            again.fill(kUnpainted);
+            view.render(&again, part.topLeft(), QRegion(part));
+            const QRect inside(QPoint(qRound(part.left() * dpr), qRound(part.top() * dpr)),
+                               QPoint(qRound((part.right() + 1) * dpr) - 1, qRound((part.bottom() + 1) * dpr) - 1));
+            EXPECT_TRUE(again.copy(inside) == expected.copy(inside)) << dpr << " " << logical.width() << "x"
+                                                                     << logical.height();
+        }
+    }
 }
 
 TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {

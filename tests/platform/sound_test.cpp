@@ -1,5 +1,6 @@
 // The wave player: decoding, one voice that a new sound cuts, the synchronous call's length with
-// and without a device, and the samples that really reach the device (SDL's disk driver).
+// and without a device, the samples that really reach the device (SDL's disk driver), and the
+// device closed while nothing plays and opened again, whole, for the next sound.
 #include "platform/sound.h"
 #include "platform/backend/sdl_audio.h"
 #include "platform/clock.h"
@@ -275,6 +276,76 @@ TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(std::filesystem::file_size(file), size);
     std::filesystem::remove(file);
+}
+
+// Waits up to limitMs of real time for the device to close; the milliseconds it took, or -1.
+int64_t MsUntilClosed(int64_t limitMs) {
+    const int64_t start = RealMs();
+    while (RealMs() - start < limitMs) {
+        if (!platform::SoundDeviceOpen()) return RealMs() - start;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    const auto first = dir / "sumbrix_idle_first.raw", second = dir / "sumbrix_idle_second.raw";
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    setenv("SDL_DISKAUDIOFILE", first.c_str(), 1);
+    UseDriver("disk");
+
+    const Bytes tenth = testwave::Pcm16Wave(std::vector<int16_t>(2205, 1500));   // 100 ms
+    const Bytes click = testwave::Pcm16Wave(std::vector<int16_t>(242, -3000));   // the wheel's
+    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kSync));
+    ASSERT_TRUE(platform::SoundDeviceOpen());
+    // A sound in the idle wait starts it again: a spin's clicks keep the device open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kAsync));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(platform::SoundDeviceOpen());
+    // Then it closes, about 1.5 s after the sound has played out, and nothing more is written.
+    const int64_t closedAfter = MsUntilClosed(5000);
+    ASSERT_GE(closedAfter, 0) << "still open 5 s later";
+    EXPECT_GE(closedAfter + 600, 1400);
+    const auto size = std::filesystem::file_size(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(std::filesystem::file_size(first), size);
+    // Stopping does not open it.
+    EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
+    EXPECT_FALSE(platform::SoundDeviceOpen());
+
+    // The next sound opens it again and is heard from its first sample to its last.
+    setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
+    EXPECT_TRUE(sndPlaySoundA(Image(click), kAsync));
+    EXPECT_TRUE(platform::SoundDeviceOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform::ShutdownSound();
+    unsetenv("SDL_DISKAUDIOFILE");
+    auto runs = Runs(ReadSamples(second));
+    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    ASSERT_GE(runs.size(), 1u);
+    EXPECT_EQ(runs[0].first, -3000);
+    EXPECT_EQ(runs[0].second, 242u);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+}
+
+TEST_F(SoundTest, AnEarlyOpenWithNoSoundAfterItClosesToo) {
+    UseDriver("dummy");
+    platform::PrepareSound();
+    EXPECT_TRUE(platform::SoundDeviceOpen());   // waits for the open under way
+    EXPECT_GE(MsUntilClosed(5000), 0) << "still open 5 s later";
+    // And a machine without sound tries once: the device stays closed, sounds take their length.
+    UseNoDevice();
+    platform::PrepareSound();
+    EXPECT_FALSE(platform::SoundDeviceOpen());
+    const Bytes tenth = testwave::Pcm16Wave(std::vector<int16_t>(2205));
+    const int64_t start = RealMs();
+    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kSync));
+    EXPECT_GE(RealMs() - start, 100);
+    EXPECT_FALSE(platform::SoundDeviceOpen());
 }
 
 } // namespace
