@@ -5,24 +5,34 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build build-asan check-e2e clean format
+.PHONY: run test deps deps-test build build-game build-asan check-e2e clean format
 
-run: deps build
+# `make run` installs only what building and playing need; `make test` adds the test tools.
+run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-test: deps build build-asan
+test: deps-test build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh run
 
+deps-test:
+	@scripts/install-deps.sh test
+
+# The tests and benchmarks are configured when their libraries are installed (make test
+# installs them and requires them); the game alone builds without them.
 build:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS)
 
+build-game:
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
+
 build-asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=ON -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=ON -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sumbrix_tests
 
 clean:
@@ -33,20 +43,23 @@ format:
 
 # The Debian package, from a clean checkout: $(BUILD)/sumbrix_<version>_<arch>.deb.
 .PHONY: package
-package: deps build
+package: deps build-game
+	@scripts/install-deps.sh package
 	cd $(BUILD) && cpack -G DEB
 
 # Every picture at 1x and 3x in one PNG, to judge the artwork at a glance.
 .PHONY: contact-sheet
-contact-sheet:
+contact-sheet: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet
 
 # Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in an Xvfb of
-# its own: medians and ratios in $(BUILD)/peers/results.md (see docs/performance.md).
-PEER_RUNS ?= 5
+# its own, 10 rounds on a 1024x768 and a 1920x1080 screen: medians, worst runs and ratios in
+# $(BUILD)/peers/results.md (see docs/performance.md).
+PEER_RUNS ?= 10
+PEER_FULL_RUNS ?= 3
 .PHONY: bench-peers
 bench-peers: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
-	bench/peers/run.sh $(BUILD) $(PEER_RUNS)
+	bench/peers/run.sh $(BUILD) $(PEER_RUNS) $(PEER_FULL_RUNS)

@@ -62,8 +62,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/sumbrix/sumbrix)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-open-sans, fonts-roboto-unhinted, fonts-urw-base35, fonts-liberation2")
+# Depends: the faces drawn with first (platform/font_roles.cpp): Open Sans ExtraBold for the
+# board's heavy sans, Nimbus Mono PS Bold for the big results, Liberation Sans for the rest.
+# Recommends: the fallback faces (Roboto, DejaVu Sans Condensed) and Qt's Wayland backend for
+# Wayland sessions. Suggests: a print server; without one the print-out goes to a PDF file.
+# SDL2 too: the program loads it at the first sound instead of linking it (sdl_loader.cpp).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), fonts-open-sans, fonts-urw-base35, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-roboto-unhinted, fonts-dejavu-extra, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sumbrix is a single-player card game of quick sums, rebuilt for the Linux
 desktop from a 1998 Windows game. Click a card of the face-down row, watch

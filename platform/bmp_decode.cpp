@@ -51,41 +51,76 @@ uint32_t PixelAt(const unsigned char* row, int x, const Header& h, const uint32_
 
 } // namespace
 
-std::unique_ptr<Bitmap> DecodeBmp(const unsigned char* data, size_t size) {
-    if (!data) return nullptr;
-    const unsigned char* info = data;
+namespace {
+
+// Where a BMP's palette and rows are, once its headers have been checked.
+struct Layout {
+    const unsigned char* info = nullptr;
+    Header header;
+    size_t paletteAt = 0, bitsOffset = 0, stride = 0;
+};
+
+bool ReadLayout(const unsigned char* data, size_t size, Layout& l) {
+    if (!data) return false;
+    l.info = data;
     size_t infoSize = size;
-    size_t bitsOffset = 0;   // from `info`; 0: right after the palette
+    l.bitsOffset = 0;   // from `info`; 0: right after the palette
     if (size >= kFileHeaderSize && data[0] == 'B' && data[1] == 'M') {
-        info = data + kFileHeaderSize;
+        l.info = data + kFileHeaderSize;
         infoSize = size - kFileHeaderSize;
         size_t offBits = U32(data + 10);
-        if (offBits < kFileHeaderSize) return nullptr;
-        bitsOffset = offBits - kFileHeaderSize;
+        if (offBits < kFileHeaderSize) return false;
+        l.bitsOffset = offBits - kFileHeaderSize;
     }
-    Header h;
-    if (!ReadHeader(info, infoSize, h)) return nullptr;
-    size_t paletteAt = U32(info);
-    if (paletteAt + 4 * size_t(h.paletteSize) > infoSize) return nullptr;
+    Header& h = l.header;
+    if (!ReadHeader(l.info, infoSize, h)) return false;
+    l.paletteAt = U32(l.info);
+    if (l.paletteAt + 4 * size_t(h.paletteSize) > infoSize) return false;
+    if (l.bitsOffset == 0) l.bitsOffset = l.paletteAt + 4 * size_t(h.paletteSize);
+    l.stride = (size_t(h.width) * size_t(h.bitCount) + 31) / 32 * 4;
+    return l.bitsOffset <= infoSize && l.stride * size_t(h.height) <= infoSize - l.bitsOffset;
+}
+
+void FillPixels(const Layout& l, Bitmap& bmp) {
+    const Header& h = l.header;
     uint32_t palette[256] = {};   // out-of-range indices read black
     for (uint32_t i = 0; i < h.paletteSize; ++i) {
-        const unsigned char* q = info + paletteAt + 4 * i;
+        const unsigned char* q = l.info + l.paletteAt + 4 * i;
         palette[i] = Rgb(q[2], q[1], q[0]);
     }
-    if (bitsOffset == 0) bitsOffset = paletteAt + 4 * size_t(h.paletteSize);
-    size_t stride = (size_t(h.width) * size_t(h.bitCount) + 31) / 32 * 4;
-    if (bitsOffset > infoSize || stride * size_t(h.height) > infoSize - bitsOffset) return nullptr;
-
-    auto bmp = std::make_unique<Bitmap>();
-    bmp->width = h.width;
-    bmp->height = h.height;
-    bmp->pixels.resize(size_t(h.width) * size_t(h.height));
+    bmp.pixels.resize(size_t(h.width) * size_t(h.height));
     for (int y = 0; y < h.height; ++y) {
         int stored = h.topDown ? y : h.height - 1 - y;
-        const unsigned char* row = info + bitsOffset + stride * size_t(stored);
-        for (int x = 0; x < h.width; ++x) bmp->pixels[size_t(y) * size_t(h.width) + size_t(x)] = PixelAt(row, x, h, palette);
+        const unsigned char* row = l.info + l.bitsOffset + l.stride * size_t(stored);
+        for (int x = 0; x < h.width; ++x) bmp.pixels[size_t(y) * size_t(h.width) + size_t(x)] = PixelAt(row, x, h, palette);
     }
+}
+
+} // namespace
+
+std::unique_ptr<Bitmap> DecodeBmp(const unsigned char* data, size_t size) {
+    auto bmp = ReadBmpHeaders(data, size);
+    if (bmp) DecodePixels(*bmp);
     return bmp;
+}
+
+std::unique_ptr<Bitmap> ReadBmpHeaders(const unsigned char* data, size_t size) {
+    Layout l;
+    if (!ReadLayout(data, size, l)) return nullptr;
+    auto bmp = std::make_unique<Bitmap>();
+    bmp->width = l.header.width;
+    bmp->height = l.header.height;
+    bmp->source = data;
+    bmp->sourceSize = size;
+    return bmp;
+}
+
+const std::vector<uint32_t>& DecodePixels(const Bitmap& bmp) {
+    Bitmap& b = const_cast<Bitmap&>(bmp);   // the pixels are a cache of the image's bytes
+    Layout l;
+    if (b.source && ReadLayout(b.source, b.sourceSize, l)) FillPixels(l, b);
+    b.source = nullptr;
+    return b.pixels;
 }
 
 } // namespace platform

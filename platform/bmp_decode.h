@@ -8,4 +8,7 @@
 namespace platform {
 // Null when the bytes are not a BMP of a supported kind or are cut short.
 std::unique_ptr<Bitmap> DecodeBmp(const unsigned char* data, size_t size);
+// The same checks, but the pixels are decoded when first asked for (DecodePixels): the bytes
+// must outlive the bitmap, as a resource's do.
+std::unique_ptr<Bitmap> ReadBmpHeaders(const unsigned char* data, size_t size);
 } // namespace platform

@@ -33,7 +33,7 @@ HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name) {
     auto id = unsigned(reinterpret_cast<uintptr_t>(name));
     const platform::ResourceEntry* entry = platform::FindResourceEntry("BITMAP", id);
     if (!entry) return nullptr;
-    return platform::DecodeBmp(entry->data, entry->size).release();
+    return platform::ReadBmpHeaders(entry->data, entry->size).release();
 }
 
 BOOL DeleteObject(HBITMAP hBitmap) { return platform::DeleteBitmap(hBitmap); }

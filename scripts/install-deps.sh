@@ -1,31 +1,55 @@
 #!/usr/bin/env bash
-# Installs, only when missing, every Debian package that building, running and
-# testing Sumbrix needs. Idempotent; uses sudo only when not already root.
+# Installs, only when missing, the Debian packages one use of the source tree needs:
+#   scripts/install-deps.sh run       building and running the game (make run)
+#   scripts/install-deps.sh package   that, and building the .deb (make package)
+#   scripts/install-deps.sh test      all of it, and what only the tests use (make test); also
+#                                     what it does with no argument, as test scripts call it
+# Idempotent; uses sudo only when not already root. Nothing here is installed with its
+# Recommends, so a player's `make run` gets no print server, X server or package checker.
 set -euo pipefail
 
-PACKAGES=(
-  # build
+# Building and running: the compiler, Qt 6 and SDL2, and the faces the game draws with.
+RUN=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libxkbcommon-dev
   libsdl2-dev zlib1g-dev libxcb1-dev
+  # the faces the board and the print-out are drawn with (platform/font_roles.cpp)
+  fonts-open-sans fonts-urw-base35 fonts-liberation2 fontconfig
+)
+
+# Building the Debian package: dpkg-shlibdeps names the libraries the program links.
+PACKAGE=(dpkg-dev file)
+
+# Only the tests use these; none of it is needed to build or play the game.
+TEST=(
+  # the unit tests and the in-process benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # fonts the board and the print-out are drawn with
-  fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 fonts-dejavu-extra fontconfig
-  fonts-dejavu-core
-  # end-to-end tests in a real X server
+  # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
+  fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
+  # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
   xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  # printing through a real CUPS queue
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  # the package test's checks
+  desktop-file-utils appstream lintian man-db
+  # ---- test-only packages that end-to-end tests of window managers, compositors and sound
+  # ---- servers start themselves: add them here, one group per test, with the test's name.
   # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
+  # (qt6-wayland is also what a Wayland session runs the game with: the .deb recommends it)
   openbox weston qt6-wayland python3
   # the window managers the frame is tested under, and XWayland in Weston
   xfwm4 metacity xwayland
   # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
   # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
-  pulseaudio pulseaudio-utils python3 dbus-x11
-  # printing through a real CUPS queue in the end-to-end tests
-  cups cups-client cups-bsd printer-driver-cups-pdf
-  # the Debian package and its checks
-  dpkg-dev file desktop-file-utils appstream lintian man-db
+  pulseaudio pulseaudio-utils dbus-x11
 )
+
+case "${1:-test}" in
+  run) PACKAGES=("${RUN[@]}") ;;
+  package) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}") ;;
+  test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -37,5 +61,6 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "installing: ${missing[*]}" >&2
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  -o DPkg::Lock::Timeout=300 "${missing[@]}" >/dev/null
 $SUDO fc-cache -f >/dev/null 2>&1 || true

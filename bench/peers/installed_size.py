@@ -84,11 +84,14 @@ def binary_root(path):
     """(Depends groups, own KiB) of an ELF binary: the owners of the libraries it links."""
     dyn = subprocess.run(["readelf", "-d", path], capture_output=True, text=True, check=True).stdout
     libs = re.findall(r"\(NEEDED\).*\[(.+)\]", dyn)
+    # The library of the machine's own architecture: libc.so.6 is also in libc6-i386's lib32/.
+    triplet = subprocess.run(["gcc", "-dumpmachine"], capture_output=True, text=True).stdout.strip()
     owners = []
     for lib in libs:
-        found = subprocess.run(["dpkg", "-S", "*/" + lib], capture_output=True, text=True).stdout
-        if found:
-            owners.append([found.split(":")[0].split(",")[0].strip()])
+        found = subprocess.run(["dpkg", "-S", "*/" + lib], capture_output=True, text=True).stdout.splitlines()
+        native = [l for l in found if l.rstrip().endswith(f"/{triplet}/{lib}")] or found
+        if native:
+            owners.append([native[0].split(":")[0].split(",")[0].strip()])
     import os
     return owners, (os.path.getsize(path) + 1023) // 1024
 

@@ -48,7 +48,7 @@ public:
     }
 
     void StretchBitmap(const RECT& dst, const Bitmap& src, const RECT& srcRect, bool smooth) override {
-        QImage image(reinterpret_cast<const uchar*>(src.pixels.data()), src.width, src.height, src.width * 4,
+        QImage image(reinterpret_cast<const uchar*>(DecodePixels(src).data()), src.width, src.height, src.width * 4,
                      QImage::Format_RGB32);
         QRect target = ToQRect(dst);
         Paint(target, target, [&](QPainter& p) {

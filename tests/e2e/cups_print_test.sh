@@ -20,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 0
 fi
 command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command -v pdftotext >/dev/null ||
-    bash "$here/../../scripts/install-deps.sh"
+    bash "$here/../../scripts/install-deps.sh" test
 
 # cups-pdf writes into the job owner's ~/PDF; whatever it writes there for this test goes again.
 out_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"

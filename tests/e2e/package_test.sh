@@ -66,11 +66,21 @@ done
 grep -q '<svg' "$work/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "the scalable icon is no SVG"
 
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
-# The fonts are named by hand; the libraries come from dpkg-shlibdeps, whatever the program links.
-for p in fonts-open-sans fonts-roboto-unhinted fonts-urw-base35 fonts-liberation2 \
-    libqt6widgets6 libsdl2-2.0-0; do
-    grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends does not name $p"
+echo "Recommends: $recommends"
+# The package names of a relation field, one a line, without versions or alternatives.
+names() { tr ',|' '\n\n' <<<"$1" | sed -E 's/^ *//; s/[ (].*//' | sed '/^$/d'; }
+# Depends is the libraries (from dpkg-shlibdeps, whatever the program links) and the three faces
+# the game draws with first, nothing else: no fallback face, print server or test tool.
+faces=(fonts-open-sans fonts-urw-base35 fonts-liberation2)
+for p in "${faces[@]}" libqt6widgets6 libsdl2-2.0-0; do
+    names "$depends" | grep -qx "$p" || fail "Depends does not name $p"
+done
+extra=$(names "$depends" | grep -v '^lib' | grep -vxF -f <(printf '%s\n' "${faces[@]}")) || true
+[ -z "$extra" ] || fail "Depends names more than libraries and the game's faces: $(echo $extra)"
+for p in fonts-roboto-unhinted fonts-dejavu-extra qt6-wayland; do
+    names "$recommends" | grep -qx "$p" || fail "Recommends does not name $p"
 done
 
 # --- validators ----------------------------------------------------------------------------

@@ -133,4 +133,19 @@ TEST(BmpDecode, EveryPictureOfTheProgramLoads) {
     EXPECT_GE(pictures, 23);   // 9 pictures and 14 wheel frames
 }
 
+// A picture loaded by number is decoded when first drawn, to the pixels a direct decode gives.
+TEST(BmpDecode, LoadedPicturesDecodeWhenFirstAskedFor) {
+    for (unsigned id : {131u, 162u}) {   // the card back, a wheel frame
+        const platform::ResourceEntry* e = platform::FindResourceEntry("BITMAP", id);
+        ASSERT_TRUE(e) << id;
+        HBITMAP loaded = LoadBitmapA(nullptr, MAKEINTRESOURCE(id));
+        ASSERT_TRUE(loaded) << id;
+        EXPECT_TRUE(loaded->pixels.empty()) << id;
+        auto direct = DecodeBmp(e->data, e->size);
+        EXPECT_EQ(platform::DecodePixels(*loaded), direct->pixels) << id;
+        EXPECT_EQ(&platform::DecodePixels(*loaded), &loaded->pixels);   // decoded once
+        DeleteObject(loaded);
+    }
+}
+
 } // namespace
