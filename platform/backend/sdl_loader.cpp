@@ -95,8 +95,8 @@ SUMBRIX_SDL_FORWARD(const char*, SDL_GetError, (void), (), "SDL2 is not installe
 SUMBRIX_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
 SUMBRIX_SDL_FORWARD(SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size), nullptr)
 SUMBRIX_SDL_FORWARD(SDL_AudioSpec*, SDL_LoadWAV_RW,
-                    (SDL_RWops * src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len),
-                    (src, freesrc, spec, audio_buf, audio_len), nullptr)
+                    (SDL_RWops * src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf, Uint32* audio_len),
+                    (src, freesrc, format, audio_buf, audio_len), nullptr)
 SUMBRIX_SDL_FORWARD_VOID(SDL_FreeWAV, (Uint8 * audio_buf), (audio_buf))
 SUMBRIX_SDL_FORWARD(int, SDL_BuildAudioCVT,
                     (SDL_AudioCVT * cvt, SDL_AudioFormat src_format, Uint8 src_channels, int src_rate,

@@ -53,8 +53,12 @@ protected:
             SCOPED_TRACE(i);
             EXPECT_EQ(pauses[i].frame, firstFrame + int(i));
             EXPECT_EQ(pauses[i].clicks, clicksBefore + int(i) + 1);
-            if (i >= 1) EXPECT_NE(pauses[i].wheel, pauses[i - 1].wheel);
-            if (i >= 14) EXPECT_EQ(pauses[i].wheel, pauses[i - 14].wheel);
+            if (i >= 1) {
+                EXPECT_NE(pauses[i].wheel, pauses[i - 1].wheel);
+            }
+            if (i >= 14) {
+                EXPECT_EQ(pauses[i].wheel, pauses[i - 14].wheel);
+            }
         }
     }
 
