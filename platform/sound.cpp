@@ -54,10 +54,18 @@ public:
 
     // Plays samples from the start, cutting what plays; opens the device if it is closed.
     // nullopt: no device (the samples are not needed then); false: they cannot be decoded.
-    std::optional<bool> Play(const void* image, size_t size) {
+    // A sound that need not be waited for, asked while the early open is still under way (the
+    // start-up sound at the first paint), is left to the keeper to start once the device is
+    // open, so the board is not held back by the sound server or a search for a sound card.
+    std::optional<bool> Play(const void* image, size_t size, bool async) {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return !openAsked_; });   // an early open still under way
-        if (state_ == State::Closed) Open();
+        if (async && openAsked_) {
+            pending_ = Pending{image, size};
+            return true;
+        }
+        wake_.wait(lock, [this] { return !openAsked_; });
+        pending_.reset();   // cut, as a playing sound would be
+        if (state_ == State::Closed) Opened(sdl_audio::OpenVoice());
         if (state_ != State::Open) return std::nullopt;
         const auto& samples = Decoded(image, size);
         if (!samples) return false;
@@ -68,6 +76,7 @@ public:
 
     void Stop() {
         std::lock_guard lock(mutex_);
+        pending_.reset();
         if (state_ == State::Open) sdl_audio::StopVoice();
     }
 
@@ -89,6 +98,7 @@ public:
         sdl_audio::CloseVoice();
         state_ = State::Closed;
         closeAt_.reset();
+        pending_.reset();
         openAsked_ = quit_ = false;
         decoded_.clear();
         wake_.notify_all();
@@ -112,8 +122,8 @@ private:
         if (!keeper_.joinable()) keeper_ = std::thread([this] { Keep(); });
     }
 
-    void Open() {
-        state_ = sdl_audio::OpenVoice() ? State::Open : State::Failed;
+    void Opened(bool ok) {
+        state_ = ok ? State::Open : State::Failed;
         if (state_ == State::Open) {
             StartKeeper();
             ArmClose(0);
@@ -134,8 +144,16 @@ private:
         std::unique_lock lock(mutex_);
         while (!quit_) {
             if (openAsked_) {
-                if (state_ == State::Closed) Open();
+                if (state_ == State::Closed) {
+                    // Opening may take long: the player's calls go on meanwhile, and they touch
+                    // SDL only once the open is done (state_ is not Open before).
+                    lock.unlock();
+                    const bool ok = sdl_audio::OpenVoice();
+                    lock.lock();
+                    Opened(ok);
+                }
                 openAsked_ = false;
+                PlayPending();
                 wake_.notify_all();
             } else if (!closeAt_) {
                 wake_.wait(lock);
@@ -148,6 +166,17 @@ private:
                 state_ = State::Closed;
                 closeAt_.reset();
             }
+        }
+    }
+
+    void PlayPending() {
+        if (!pending_) return;
+        const Pending p = *pending_;
+        pending_.reset();
+        if (state_ != State::Open) return;
+        if (const auto& samples = Decoded(p.image, p.size)) {
+            sdl_audio::PlayOnVoice(*samples);
+            ArmClose(int64_t(samples->size()) * 1000 / sdl_audio::kVoiceRate);
         }
     }
 
@@ -165,6 +194,11 @@ private:
     bool openAsked_ = false;
     bool quit_ = false;
     std::optional<Clock::time_point> closeAt_;
+    struct Pending {
+        const void* image;
+        size_t size;
+    };
+    std::optional<Pending> pending_;   // asked for while the early open was under way
     std::unordered_map<const void*, std::optional<std::vector<int16_t>>> decoded_;
 };
 
@@ -208,7 +242,7 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
 
     // What the game drew before the sound is on the screen when it starts or while it blocks.
     PresentAll();
-    const std::optional<bool> played = g_voice.Play(lpszSound, size);
+    const std::optional<bool> played = g_voice.Play(lpszSound, size, (fuSound & SND_ASYNC) != 0);
     if (played == false) return FALSE;
     if (!(fuSound & SND_ASYNC)) WaitForEnd(WaveLengthMs(*info), played.has_value());
     return TRUE;

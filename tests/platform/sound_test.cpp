@@ -332,6 +332,41 @@ TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
     std::filesystem::remove(second);
 }
 
+// The start-up sound is asked for while the early open may still be under way: it does not wait
+// for the device, and starts, whole, once the device is open. A sound after it cuts it as usual.
+TEST_F(SoundTest, ASoundAskedDuringTheEarlyOpenStartsWhenTheDeviceIsOpen) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "sumbrix_early_sound.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    UseDriver("disk");
+    const Bytes startUp = testwave::Pcm16Wave(std::vector<int16_t>(1102, 2500));   // 50 ms
+    platform::PrepareSound();
+    EXPECT_TRUE(sndPlaySoundA(Image(startUp), kAsync));
+    EXPECT_TRUE(platform::SoundDeviceOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::ShutdownSound();
+    unsetenv("SDL_DISKAUDIOFILE");
+    auto runs = Runs(ReadSamples(file));
+    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    ASSERT_GE(runs.size(), 1u);
+    EXPECT_EQ(runs[0].first, 2500);
+    EXPECT_EQ(runs[0].second, 1102u);
+    std::filesystem::remove(file);
+
+    // Stopped before the device is open: nothing comes out.
+    UseDriver("disk");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    platform::PrepareSound();
+    EXPECT_TRUE(sndPlaySoundA(Image(startUp), kAsync));
+    EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
+    EXPECT_TRUE(platform::SoundDeviceOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::ShutdownSound();
+    unsetenv("SDL_DISKAUDIOFILE");
+    for (int16_t sample : ReadSamples(file)) ASSERT_EQ(sample, 0);
+    std::filesystem::remove(file);
+}
+
 TEST_F(SoundTest, AnEarlyOpenWithNoSoundAfterItClosesToo) {
     UseDriver("dummy");
     platform::PrepareSound();
