@@ -4,33 +4,26 @@
 # installs it, starts the installed game in an X server of its own, leaves it through its menu,
 # removes the package and checks that nothing of it is left behind.
 # Usage: package_test.sh PATH/TO/BUILD/sumbrix
-set -euo pipefail
-
-[ $# -eq 1 ] || { echo "usage: $0 PATH/TO/BUILD/sumbrix" >&2; exit 2; }
-prog=$(readlink -f "$1")
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init package_test "${1:-}"
+prog=$PROG
 build=$(dirname "$prog")
 app_id=io.github.sumbrix.Sumbrix
 icon_sizes=(16 32 48 64 128 256)
 
-work=$(mktemp -d)
+work=$E2E_WORK
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 SUDO=""
 installed_here=0
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+purge_if_installed_here() {
     if [ "$installed_here" = 1 ]; then
         $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq sumbrix >/dev/null 2>&1 || true
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
+e2e_on_cleanup purge_if_installed_here
 
-fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
-step() { echo "== $*"; }
+fail() { e2e_fail "$@"; }
+step() { e2e_step "$@"; }
 
 # --- build ---------------------------------------------------------------------------------
 step "building the package with cpack"
@@ -131,32 +124,12 @@ version=$("$game" --version 2>&1) || fail "sumbrix --version failed: $version"
     fail "sumbrix --version printed '$version', not version 1.0.0.1, Version D509"
 
 step "starting the installed game in its own Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-# Wait up to 30 s for its window, but no longer than the game lives.
-wid=""
-for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) || true
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
-    cat "$work/game.log" >&2
-    if kill -0 "$game_pid" 2>/dev/null; then fail "the installed game showed no window within 30 s"; fi
-    wait "$game_pid" && status=0 || status=$?
-    game_pid=""
-    fail "the installed game ended with status $status before showing a window"
-fi
-sleep 2 # let the first paint finish
-kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the game ended on its own after showing its window"; }
+e2e_xvfb 1280x1024
+PROG=$game # the installed program, not the build's
+e2e_game
+E2E_SETTLE=2 e2e_window
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on its own after showing its window"
+wid=$WID
 colours=$(import -window "$wid" png:- | identify -format '%k' -)
 [ "$colours" -gt 4 ] || fail "the game's window shows only $colours colours: the board was not drawn"
 echo "window $wid, $colours colours on it"
@@ -166,17 +139,8 @@ xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers x
-status=""
-for _ in $(seq 150); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the game did not leave through File > Exit within 15 s"
-game_pid=""
-[ "$status" -eq 0 ] || { cat "$work/game.log" >&2; fail "the game left with status $status"; }
+e2e_wait_exit "$GAME_PID" 15
+[ "$E2E_STATUS" -eq 0 ] || fail "the game left with status $E2E_STATUS"
 
 step "removing the package"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=300 sumbrix \
