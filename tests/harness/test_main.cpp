@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+// Under AddressSanitizer: no leak report at exit. Qt keeps allocations to the end, and SDL's
+// are lost from sight once the program unloads SDL; a report would name only those. (ctest's
+// ENVIRONMENT property cannot carry this: GoogleTest's discovery splits its list.)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
