@@ -145,14 +145,15 @@ sleep 3
 e2e_shot before
 click 200 150 0.8 # the first pick
 e2e_shot picking
-# A wild card asks for its value first: the strip's third box.
-if [ "$(differ before picking 168 238 852 270)" -gt 200 ]; then click $((168 + 2 * 38 + 10)) 245 0.8; fi
+# A wild card asks for its value first (the strip appeared between two shots): the third box.
+answer_wild() { if [ "$(differ "$1" "$2" 168 238 852 270)" -gt 200 ]; then click $((168 + 2 * 38 + 10)) 245 0.8; fi; }
+answer_wild before picking
 sleep 3.5
 e2e_shot picked
 [ "$(inked picked 149 356 247 490)" -gt 1000 ] || e2e_fail "no first card shown"
 click 600 150 0.8 # the second pick
 e2e_shot second
-if [ "$(differ picked second 168 238 852 270)" -gt 200 ]; then click $((168 + 2 * 38 + 10)) 245 0.8; fi
+answer_wild picked second
 sleep 4
 e2e_shot scored
 [ "$(differ picked scored 0 0 1020 700)" -gt 2000 ] || e2e_fail "nothing changed on the board after the second pick"
