@@ -93,9 +93,12 @@ e2e_until() {
 }
 
 # e2e_xvfb WxH: an X server of the script's own on a free display number; exports DISPLAY.
+# -noreset: by default the server resets when its last client leaves (here the xdpyinfo that
+# asks whether it is up), and a client that connects during that reset may be refused
+# ("cannot open display") or dropped.
 e2e_xvfb() {
     local fifo="$E2E_WORK/xvfb.display.$RANDOM"
-    e2e_spawn Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log"
+    e2e_spawn Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_WORK/xvfb.log"
     E2E_XVFB_PID=$E2E_PID
     e2e_until 10 test -s "$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
     DISPLAY=":$(head -n1 "$fifo")"
