@@ -1,5 +1,6 @@
 // SDL2 audio for the wave player: one device opened in queue mode, one voice on it.
 #include "platform/backend/sdl_audio.h"
+#include "platform/sound_outputs.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -60,6 +61,7 @@ std::optional<std::vector<int16_t>> DecodeForVoice(const void* image, size_t siz
 
 bool OpenVoice() {
     if (g_device) return true;
+    if (!SoundOutputMayExist()) return false;   // nothing to find: SDL stays unloaded
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
