@@ -2,15 +2,15 @@
 #include "platform/sound_outputs.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
-namespace fs = std::filesystem;
-
 bool Set(const SoundSurroundings& where, const char* name) {
     const char* value = where.env(name);
     return value && *value;
@@ -22,37 +22,48 @@ std::string Env(const SoundSurroundings& where, const char* name) {
 }
 
 bool Exists(const SoundSurroundings& where, const std::string& path) {
-    std::error_code error;
-    return fs::exists(where.root + path, error);
+    struct stat info;
+    return stat((where.root + path).c_str(), &info) == 0;
+}
+
+// The names in a directory, none when it cannot be read.
+std::vector<std::string> Names(const SoundSurroundings& where, const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir((where.root + dir).c_str())) {
+        while (const dirent* entry = readdir(d)) names.emplace_back(entry->d_name);
+        closedir(d);
+    }
+    return names;
 }
 
 // pcmC<card>D<device>p: a playback device (c is capture).
 bool PlaybackDeviceIn(const SoundSurroundings& where, const std::string& dir) {
-    std::error_code error;
-    for (fs::directory_iterator it(where.root + dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : Names(where, dir)) {
         if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
     }
     return false;
 }
 
 // A PulseAudio client configuration that names a server ("default-server = ...", not commented).
+// Read with stdio, and the directories with POSIX calls: a C++ stream would set up the C++
+// locales, a few hundred kilobytes of pages touched at every start.
 bool NamesServer(const SoundSurroundings& where, const std::string& path) {
-    std::ifstream in(where.root + path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t start = line.find_first_not_of(" \t");
-        if (start != std::string::npos && line.compare(start, 14, "default-server") == 0) return true;
+    FILE* in = std::fopen((where.root + path).c_str(), "re");
+    if (!in) return false;
+    bool names = false;
+    char line[512];
+    while (!names && std::fgets(line, sizeof line, in)) {
+        const char* text = line + std::strspn(line, " \t");
+        names = std::strncmp(text, "default-server", 14) == 0;
     }
-    return false;
+    std::fclose(in);
+    return names;
 }
 
 bool ClientConfigNamesServer(const SoundSurroundings& where, const std::string& home) {
     if (NamesServer(where, "/etc/pulse/client.conf")) return true;
-    std::error_code error;
-    for (fs::directory_iterator it(where.root + "/etc/pulse/client.conf.d", error), end; !error && it != end;
-         it.increment(error)) {
-        if (NamesServer(where, "/etc/pulse/client.conf.d/" + it->path().filename().string())) return true;
+    for (const std::string& name : Names(where, "/etc/pulse/client.conf.d")) {
+        if (name != "." && name != ".." && NamesServer(where, "/etc/pulse/client.conf.d/" + name)) return true;
     }
     const std::string config = Set(where, "XDG_CONFIG_HOME") ? Env(where, "XDG_CONFIG_HOME") : home + "/.config";
     return NamesServer(where, config + "/pulse/client.conf") ||
