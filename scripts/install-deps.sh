@@ -12,7 +12,7 @@ set -euo pipefail
 RUN=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libxkbcommon-dev
-  libsdl2-dev zlib1g-dev libxcb1-dev
+  libsdl2-dev zlib1g-dev libxcb1-dev libfontconfig-dev
   # the faces the board and the print-out are drawn with (platform/font_roles.cpp)
   fonts-open-sans fonts-urw-base35 fonts-liberation2 fontconfig
 )

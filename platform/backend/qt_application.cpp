@@ -1,6 +1,7 @@
 // Starting Qt for the program; see qt_application.h.
 #include "platform/backend/qt_application.h"
 #include "platform/backend/display_watch.h"
+#include "platform/backend/fontconfig_warmup.h"
 #include "platform/program_identity.h"
 #include <QApplication>
 #include <cstdio>
@@ -37,12 +38,14 @@ void NameApplication() {
 }
 
 int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
+    StartFontconfigWarmup();
     qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
     WatchDisplay();
     NameApplication();
     const int code = body();
+    AwaitFontconfigWarmup();   // a body that never measured text
     StopWatchingDisplay();
     return code;
 }

@@ -1,5 +1,6 @@
 // The frame's real window; see qt_frame_window.h.
 #include "platform/backend/qt_frame_window.h"
+#include "platform/backend/fontconfig_warmup.h"
 #include "platform/backend/qt_view_widget.h"
 #include "platform/backend/x11_wm_hints.h"
 #include "platform/emulated_screen.h"
@@ -129,6 +130,7 @@ int QtFrameWindow::MenuBarHeight() const { return menuBar()->isVisible() || !men
 // Opens at the largest whole multiple of the emulated client size that fits, then maximised
 // where the window manager allows it; the view renders at the scale it will be shown at.
 void QtFrameWindow::Show(int nCmdShow) {
+    AwaitFontconfigWarmup();   // the menu bar's height is the first text measured
     const SIZE client = EmulatedClientSize();
     const QScreen* scr = screen();
     const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, client.cx, client.cy);
