@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 // Set by CMake: the module's file name, and its folder relative to the installed program's.
@@ -70,8 +71,10 @@ std::vector<std::string> Candidates() {
     if (!g_moduleFileForTests.empty()) return {g_moduleFileForTests};
     const std::string folder = ProgramFolder();
     if (folder.empty()) return {};
-    return {folder + "/" SUMBRIX_PRINT_MODULE_FILE,
-            folder + "/" SUMBRIX_PRINT_MODULE_DIR_FROM_PROGRAM "/" SUMBRIX_PRINT_MODULE_FILE};
+    // The link /proc/self/exe holds no symbolic link, so ".." can be taken away by the letter.
+    const std::filesystem::path installed =
+        std::filesystem::path(folder) / SUMBRIX_PRINT_MODULE_DIR_FROM_PROGRAM / SUMBRIX_PRINT_MODULE_FILE;
+    return {folder + "/" SUMBRIX_PRINT_MODULE_FILE, installed.lexically_normal().string()};
 }
 
 // The module's PrintModule, or null with why it could not be had.
