@@ -1,16 +1,14 @@
 # Installing the game on a Linux desktop (`cmake --install`) and packaging it for Debian
-# (`cpack -G DEB`): the program, its launcher, icons, software-centre entry and manual page.
-include(GNUInstallDirs)
+# (`cpack -G DEB`): the program, its print module, its launcher, icons, software-centre entry and
+# manual page. The folders are set in InstallDirs.cmake.
 
 # SUMBRIX_APP_ID, the names and the version are set once, in CMakeLists.txt.
 set(SUMBRIX_DATA ${CMAKE_SOURCE_DIR}/data)
 # Debian wants the copyright file under the package's own name, not the project's.
 set(SUMBRIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/sumbrix)
 
-# Games live in games/ under the prefix (/usr/games, /usr/local/games), which Debian's default
-# PATH holds for every user; the launcher runs the command by name.
-set(SUMBRIX_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the program")
 install(TARGETS sumbrix RUNTIME DESTINATION ${SUMBRIX_INSTALL_GAMESDIR})
+install(TARGETS sumbrix_print LIBRARY DESTINATION ${SUMBRIX_INSTALL_PKGLIBDIR})
 install(FILES ${SUMBRIX_DATA}/${SUMBRIX_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SUMBRIX_DATA}/${SUMBRIX_APP_ID}.metainfo.xml
@@ -61,6 +59,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SUMBRIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/sumbrix/sumbrix)
+# dpkg-shlibdeps reads the program and the print module, so Qt PrintSupport is named from there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Depends: the faces drawn with first (platform/font_roles.cpp): Open Sans ExtraBold for the
 # board's heavy sans, Nimbus Mono PS Bold for the big results, Liberation Sans for the rest.

@@ -138,7 +138,9 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         // program; its exit code says whether the page was printed.
         platform::ClearLastPrintJob();
         bool ready = OpenDocumentFile(rCmdInfo.m_strFileName) && m_pFrame;
+        // Without a print path, the print command below says why rather than blame the printer.
         if (ready && rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo &&
+            platform::ThePrintUi().Unavailable().empty() &&
             !platform::ThePrintUi().SelectPrinter(rCmdInfo.m_strPrinterName.str())) {
             AfxMessageBox(("There is no printer named \"" + rCmdInfo.m_strPrinterName.str() + "\".").c_str(),
                           MB_ICONEXCLAMATION | MB_OK);

@@ -4,7 +4,8 @@
 // preview window. Differs from Windows: printers are CUPS queues or a PDF file; the preview is
 // a modal window over the frame rather than a view swapped into it.
 // The rules (which dialog when, the job's name, the page loop, what a failure shows) are plain
-// C++ in print_path.cpp; the dialogs and the printer are Qt's, in backend/qt_print*.cpp.
+// C++ in print_path.cpp; the dialogs and the printer are Qt's, in a module the program loads when
+// first asked to print (backend/print_module/, loaded by backend/print_module_loader.cpp).
 #pragma once
 #include "platform/win_types.h"
 #include <functional>
@@ -82,6 +83,8 @@ public:
     using DrawPage = std::function<void(CDC& dc, UINT page, const RECT& printable)>;
     virtual PreviewEnd RunPreview(CWnd* owner, UINT minPage, UINT maxPage, UINT& pages, const DrawPage& drawPage) = 0;
     virtual void ShowError(CWnd* owner, const std::string& text) = 0;
+    // Why printing cannot be offered at all (the print module missing); empty when it can.
+    virtual std::string Unavailable() { return {}; }
 };
 
 PrintUi& ThePrintUi();
@@ -93,8 +96,6 @@ PrinterSettings AppPrinter();
 void SetAppPrinter(const PrinterSettings& settings);
 // Forgets the choice: the next job asks for the default printer again.
 void ResetAppPrinter();
-// Where a PDF print-out goes when the player has not chosen: the documents folder.
-std::string DefaultPdfFile();
 
 // The framework's print commands: ID_FILE_PRINT (direct false) and ID_FILE_PRINT_DIRECT print
 // the view's pages, ID_FILE_PRINT_PREVIEW previews them, ID_FILE_PRINT_SETUP chooses the printer.

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace platform {
-PrintUi& QtPrintUi();   // backend/qt_print.cpp
+PrintUi& QtPrintUi();   // backend/print_module_loader.cpp
 
 namespace {
 PrintUi* g_ui = nullptr;
@@ -20,6 +20,7 @@ LastPrint g_last;
 struct Preparing {
     bool asked = false;
     bool cancelled = false;
+    bool unavailable = false;   // there is no print path: LastPrint says why
 };
 Preparing g_preparing;
 // The framework's count of pages shown side by side in the preview; 0 until one is chosen.
@@ -38,7 +39,23 @@ std::string DocumentTitle(const CView& view) {
     return doc ? doc->GetTitle().str() : std::string();
 }
 
-PrintOutcome NotPrepared() { return g_preparing.asked ? PrintOutcome::Cancelled : PrintOutcome::Refused; }
+PrintOutcome NotPrepared() {
+    if (g_preparing.unavailable) return PrintOutcome::Failed;
+    return g_preparing.asked ? PrintOutcome::Cancelled : PrintOutcome::Refused;
+}
+
+// With no print path at all (its module missing), a print command says why and ends there. The
+// view's own refusal comes first: it decides whether there is anything to print.
+bool PrintPathReady(CWnd* owner) {
+    PrintUi& ui = ThePrintUi();
+    const std::string why = ui.Unavailable();
+    if (why.empty()) return true;
+    g_last = LastPrint{};
+    g_last.outcome = PrintOutcome::Failed;
+    g_last.error = why;
+    ui.ShowError(owner, why);
+    return false;
+}
 } // namespace
 
 PrintUi& ThePrintUi() { return g_ui ? *g_ui : QtPrintUi(); }
@@ -59,6 +76,10 @@ void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     platform::PrintUi& ui = platform::ThePrintUi();
     platform::g_preparing.asked = true;
+    if (!platform::PrintPathReady(AfxGetMainWnd())) {
+        platform::g_preparing.unavailable = true;
+        return FALSE;
+    }
     const bool ask = !(pInfo->m_bPreview || pInfo->m_bDirect) || !ui.HasPrinter();
     if (ask && !ui.RunPrintDialog(AfxGetMainWnd(), platform::PrintDialogKind::Print, pInfo->m_nMinPage,
                                   platform::LastPage(*pInfo))) {
@@ -176,7 +197,9 @@ void RunPreviewCommand(CView& view) {
 }
 
 // The printer choice, kept for the run: every later print and preview uses it.
-void RunPrintSetup(CWnd* owner) { ThePrintUi().RunPrintDialog(owner, PrintDialogKind::Setup, 1, 1); }
+void RunPrintSetup(CWnd* owner) {
+    if (PrintPathReady(owner)) ThePrintUi().RunPrintDialog(owner, PrintDialogKind::Setup, 1, 1);
+}
 
 UINT PreviewPages() { return g_previewPages; }
 void SetPreviewPages(UINT pages) { g_previewPages = pages; }

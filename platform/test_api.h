@@ -34,6 +34,10 @@ int RunUntilIdle(int maxRounds = 100000);
 // How many times the program's loop has gone to sleep in Qt (RunMessageLoop).
 long IdleWaits();
 
+// Where the print module is loaded from (a test binary is not beside it), or a file that is not
+// there to see printing without it.
+void UsePrintModuleFile(const std::string& file);
+
 // Empties the queue and the timer table (between tests).
 void ResetMessages();
 

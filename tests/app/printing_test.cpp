@@ -6,6 +6,8 @@
 #include "platform/dc_impl.h"
 #include "platform/draw_surface.h"
 #include "platform/print.h"
+#include "platform/test_api.h"
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -214,6 +216,49 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedAndNothingElse) {
     EXPECT_NE(boxes[1].text.find("does not exist"), std::string::npos) << boxes[1].text;
     EXPECT_EQ(platform::LastPrintJob().outcome, platform::PrintOutcome::Failed);
     EXPECT_EQ(view->m_nPhase, kPhaseSetup);
+}
+
+// Without its print module (a package installed in part, Qt PrintSupport missing), each print
+// command says why in the game's own message box and the game goes on; once the module is there
+// again, printing works without a restart.
+TEST_F(PrintingTest, WithoutThePrintModuleEachCommandSaysWhyAndTheGameGoesOn) {
+    struct UseTheBuildsModuleAfter {
+        ~UseTheBuildsModuleAfter() { platform::test::UsePrintModuleFile(SUMBRIX_PRINT_MODULE); }
+    } restore;
+    const std::string notAModule = dir.filePath("text.so").toStdString();
+    QFile text(QString::fromStdString(notAModule));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a shared object\n");
+    text.close();
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    for (const Case& c : {Case{"missing", dir.filePath("gone/sumbrix-print.so").toStdString()},
+                          Case{"not a module", notAModule}}) {
+        SCOPED_TRACE(c.what);
+        platform::test::UsePrintModuleFile(c.file);
+        platform::test::ClearShownBoxes();
+        for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+            fixture.Command(command);
+            EXPECT_EQ(platform::LastPrintJob().outcome, platform::PrintOutcome::Failed) << command;
+        }
+        const auto& boxes = fixture.Boxes();
+        ASSERT_EQ(boxes.size(), 3u) << "one box for each command, and no dialog";
+        for (const auto& box : boxes) {
+            EXPECT_EQ(box.caption, "Sumbrix");
+            EXPECT_EQ(box.type & MB_ICONEXCLAMATION, UINT(MB_ICONEXCLAMATION));
+            EXPECT_EQ(box.text.rfind("Printing is not available: the print module could not be loaded (", 0), 0u)
+                << box.text;
+            EXPECT_NE(box.text.find(c.file), std::string::npos) << box.text;
+        }
+        EXPECT_EQ(view->m_nPhase, kPhaseSetup);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+    }
+    platform::test::UsePrintModuleFile(SUMBRIX_PRINT_MODULE);
+    fixture.Command(ID_FILE_PRINT);
+    EXPECT_EQ(platform::LastPrintJob().outcome, platform::PrintOutcome::Printed);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
 }
 
 // ---- The page as printed to a PDF file, read back with pdftotext.

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/print.h"
 #include "platform/settings.h"
+#include "platform/test_api.h"
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <QDialog>
@@ -340,6 +341,25 @@ TEST_F(ShellTest, PrintingToAPrinterThatIsNotThereEndsWithAMessage) {
     EXPECT_FALSE(fixture.Start(app));
     ASSERT_EQ(fixture.Boxes().size(), 1u);
     EXPECT_NE(fixture.Boxes()[0].text.find("No Such Printer"), std::string::npos) << fixture.Boxes()[0].text;
+    EXPECT_NE(platform::TheMessageLoop().queue.QuitCode().value_or(1), 0);
+}
+
+// Without the print module the shell's print-to command ends with why, not with "there is no
+// printer named ...".
+TEST_F(ShellTest, PrintingToAPrinterWithoutThePrintModuleSaysWhyAndEnds) {
+    struct UseTheBuildsModuleAfter {
+        ~UseTheBuildsModuleAfter() { platform::test::UsePrintModuleFile(SUMBRIX_PRINT_MODULE); }
+    } restore;
+    const std::string missing = dir.filePath("gone/sumbrix-print.so").toStdString();
+    platform::test::UsePrintModuleFile(missing);
+    const QString file = dir.filePath("notes.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    platform::SetShellArguments({"/pt", file.toStdString(), "Any Printer"});
+    EXPECT_FALSE(fixture.Start(app));
+    ASSERT_EQ(fixture.Boxes().size(), 1u);
+    const std::string& text = fixture.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("Printing is not available", 0), 0u) << text;
+    EXPECT_NE(text.find(missing), std::string::npos) << text;
     EXPECT_NE(platform::TheMessageLoop().queue.QuitCode().value_or(1), 0);
 }
 

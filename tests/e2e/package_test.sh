@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: builds it with cpack from the program's build folder,
 # checks its contents, launcher, software-centre entry, manual page and lintian's verdict,
-# installs it, starts the installed game in an X server of its own, leaves it through its menu,
-# removes the package and checks that nothing of it is left behind.
+# installs it, prints with the installed game (which loads its print module), starts it in an X
+# server of its own, leaves it through its menu, removes the package and checks that nothing of
+# it is left behind.
 # Usage: package_test.sh PATH/TO/BUILD/sumbrix
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_init package_test "${1:-}"
@@ -49,8 +50,17 @@ want=(
     usr/share/doc/sumbrix/changelog.gz
 )
 for size in "${icon_sizes[@]}"; do want+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
+# The print module, in the program's private folder of the architecture's library folder.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+print_module=usr/lib/$multiarch/sumbrix/sumbrix-print.so
+want+=("$print_module")
 for f in "${want[@]}"; do [ -f "$work/root/$f" ] || fail "the package lacks /$f"; done
 [ -x "$work/root/usr/games/sumbrix" ] || fail "/usr/games/sumbrix is not executable"
+# The program starts without Qt PrintSupport; the module links it and loads it when printing.
+readelf -d "$work/root/usr/games/sumbrix" | grep -q 'NEEDED.*libQt6PrintSupport' &&
+    fail "/usr/games/sumbrix links Qt PrintSupport itself"
+readelf -d "$work/root/$print_module" | grep -q 'NEEDED.*libQt6PrintSupport' ||
+    fail "/$print_module does not link Qt PrintSupport"
 
 for size in "${icon_sizes[@]}"; do
     got=$(identify -format '%wx%h' "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -67,7 +77,7 @@ names() { tr ',|' '\n\n' <<<"$1" | sed -E 's/^ *//; s/[ (].*//' | sed '/^$/d'; }
 # Depends is the libraries (from dpkg-shlibdeps, whatever the program links) and the three faces
 # the game draws with first, nothing else: no fallback face, print server or test tool.
 faces=(fonts-open-sans fonts-urw-base35 fonts-liberation2)
-for p in "${faces[@]}" libqt6widgets6 libsdl2-2.0-0; do
+for p in "${faces[@]}" libqt6widgets6 libqt6printsupport6 libsdl2-2.0-0; do
     names "$depends" | grep -qx "$p" || fail "Depends does not name $p"
 done
 extra=$(names "$depends" | grep -v '^lib' | grep -vxF -f <(printf '%s\n' "${faces[@]}")) || true
@@ -122,6 +132,18 @@ version=$("$game" --version 2>&1) || fail "sumbrix --version failed: $version"
 # The installed program is this build's: its version line names 1.0.0.1 and Version D509.
 { grep -q '1\.0\.0\.1' <<<"$version" && grep -q 'Version D509' <<<"$version"; } ||
     fail "sumbrix --version printed '$version', not version 1.0.0.1, Version D509"
+
+step "printing with the installed game: it finds its print module"
+# No print server, so the page goes to the PDF file in the documents folder of a home of its own.
+print_home="$work/print-home"
+mkdir -p "$print_home"
+echo anything >"$work/instructions.txt"
+status=0
+(cd "$work" && env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$print_home" CUPS_SERVER="$work/no-cups.sock" \
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 60 "$game" --print instructions.txt) \
+    >"$work/print.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$work/print.log" >&2; fail "the installed game's --print left with status $status"; }
+[ -s "$print_home/Documents/Sumbrix instructions.pdf" ] || fail "the installed game printed no PDF file"
 
 step "starting the installed game in its own Xvfb"
 e2e_xvfb 1280x1024

@@ -1,9 +1,6 @@
 // The print and print setup dialogs (Qt's print dialog on the application's printer) and the
 // printing-progress dialog, run the way Windows runs them over the main window.
-#include "platform/backend/qt_dialogs.h"
-#include "platform/backend/qt_print.h"
-#include "platform/backend/qt_view_widget.h"
-#include "platform/test_api.h"
+#include "platform/backend/print_module/qt_print.h"
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -30,7 +27,7 @@ void RelabelForSetup(QPrintDialog& dialog) {
 class QtPrintProgress : public PrintProgress {
 public:
     QtPrintProgress(CWnd* owner, const std::string& docTitle, const std::string& printerName)
-        : m_main(TopLevelWidgetOf(owner)),
+        : m_main(Host().TopLevelWidget(owner)),
           m_dialog(m_main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
         m_dialog.setWindowTitle(QStringLiteral("Printing"));
         auto* layout = new QVBoxLayout(&m_dialog);
@@ -55,7 +52,7 @@ public:
         const bool shown = m_dialog.isVisible();
         m_dialog.hide();
         if (m_main) m_main->setEnabled(true);
-        if (shown) InvalidateViewsUnder(covered);
+        if (shown) Host().InvalidateViewsUnder(covered);
     }
 
     void SetPage(UINT page) override {
@@ -79,12 +76,12 @@ private:
 
 bool RunQtPrintDialog(CWnd* owner, PrintDialogKind kind, UINT minPage, UINT maxPage) {
     PrepareForDialog();
-    if (test::AnswersBoxesAtOnce()) {
-        test::RecordShownBox({TitleOf(kind), TitleOf(kind), 0, 0});
+    if (Host().AnswersDialogsAtOnce()) {
+        Host().RecordShownDialog(TitleOf(kind));
         MarkPrinterChosen();
         return true;
     }
-    QPrintDialog dialog(&AppQPrinter(), TopLevelWidgetOf(owner));
+    QPrintDialog dialog(&AppQPrinter(), Host().TopLevelWidget(owner));
     dialog.setWindowTitle(QString::fromLatin1(TitleOf(kind)));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
@@ -92,7 +89,7 @@ bool RunQtPrintDialog(CWnd* owner, PrintDialogKind kind, UINT minPage, UINT maxP
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.setMinMax(int(minPage), int(maxPage));
     if (kind == PrintDialogKind::Setup) RelabelForSetup(dialog);
-    if (RunCovering(dialog) != QDialog::Accepted) return false;
+    if (Host().RunCovering(dialog) != QDialog::Accepted) return false;
     MarkPrinterChosen();
     return true;
 }

@@ -1,11 +1,23 @@
-// The print path's Qt side, shared by qt_print.cpp (the application's printer and its jobs),
-// qt_print_dialogs.cpp (print, print setup, progress) and qt_print_preview.cpp.
+// The print module's inside, shared by qt_print.cpp (the application's printer and its jobs),
+// qt_print_dialogs.cpp (print, print setup, progress), qt_print_preview.cpp and the module's entry
+// point (print_module_entry.cpp).
 #pragma once
+#include "platform/backend/print_module.h"
 #include "platform/print.h"
 
 class QPrinter;
 
 namespace platform {
+
+// The program, as the module's entry point was given it: the module reaches the program's DCs,
+// windows and loop only through it.
+PrintHost& Host();
+
+// The print path's Qt side: the dialogs, the printer's jobs and the preview.
+PrintUi& QtPrintUi();
+
+// Where a PDF print-out goes when the player has not chosen: the documents folder.
+std::string DefaultPdfFile();
 
 // The application's printer, made on first use and kept until Qt ends.
 QPrinter& AppQPrinter();

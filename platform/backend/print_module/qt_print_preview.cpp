@@ -1,12 +1,8 @@
 // The print preview window: the pages drawn by the view's OnPrint on the application's printer
 // (so the preview matches the print-out), with the framework's preview buttons. It covers the
 // frame while it runs; when it closes, the view repaints.
-#include "platform/backend/qt_dc.h"
-#include "platform/backend/qt_dialogs.h"
-#include "platform/backend/qt_print.h"
-#include "platform/backend/qt_view_widget.h"
+#include "platform/backend/print_module/qt_print.h"
 #include "platform/dc.h"
-#include "platform/test_api.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,7 +18,7 @@ constexpr int kPrintChosen = 2;   // the dialog's result when "Print..." closes 
 void PaintPages(QPrinter* printer, UINT minPage, UINT maxPage, const PrintUi::DrawPage& drawPage) {
     QPainter painter;
     if (!painter.begin(printer)) return;
-    const std::unique_ptr<CDC> dc = MakePainterDC(painter, true);
+    const std::unique_ptr<CDC> dc = Host().MakePrinterDC(painter);
     const RECT printable = GeometryOf(*printer).printable;
     for (UINT page = minPage; page <= maxPage; ++page) {
         if (page > minPage) printer->newPage();
@@ -102,18 +98,18 @@ private:
 
 PreviewEnd RunQtPrintPreview(CWnd* owner, UINT minPage, UINT maxPage, UINT& pages, const PrintUi::DrawPage& drawPage) {
     if (!UseDefaultPrinter()) PrepareForDialog();
-    QWidget* main = TopLevelWidgetOf(owner);
+    QWidget* main = Host().TopLevelWidget(owner);
     PreviewWindow window(main, minPage, maxPage, pages, drawPage);
     int result = QDialog::Rejected;
-    if (test::AnswersBoxesAtOnce()) {
-        test::RecordShownBox({"Print Preview", "Print Preview", 0, 0});
+    if (Host().AnswersDialogsAtOnce()) {
+        Host().RecordShownDialog("Print Preview");
         window.Render();
     } else {
-        result = RunCovering(window);
+        result = Host().RunCovering(window);
     }
     pages = window.Pages();
     // The preview covered the whole frame.
-    if (main) InvalidateViewsUnder(main->frameGeometry());
+    if (main) Host().InvalidateViewsUnder(main->frameGeometry());
     return result == kPrintChosen ? PreviewEnd::Print : PreviewEnd::Closed;
 }
 

@@ -2,10 +2,8 @@
 // when there is no printer); see print.h. A job is one QPainter on the printer: StartDoc begins
 // it, and its success is checked, since a printer that is gone or a file that cannot be written
 // only shows there.
-#include "platform/backend/qt_print.h"
-#include "platform/backend/qt_dc.h"
+#include "platform/backend/print_module/qt_print.h"
 #include "platform/dc.h"
-#include "platform/window.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -74,7 +72,7 @@ QString WhyNotWritable(const QString& path) {
 
 class QtPrintJob : public PrintJob {
 public:
-    explicit QtPrintJob(QPrinter& printer) : m_printer(printer), m_dc(MakePainterDC(m_painter, true)) {}
+    explicit QtPrintJob(QPrinter& printer) : m_printer(printer), m_dc(Host().MakePrinterDC(m_painter)) {}
     ~QtPrintJob() override {
         if (m_painter.isActive()) AbortDoc();
     }
@@ -162,7 +160,7 @@ public:
     PreviewEnd RunPreview(CWnd* owner, UINT minPage, UINT maxPage, UINT& pages, const DrawPage& drawPage) override {
         return RunQtPrintPreview(owner, minPage, maxPage, pages, drawPage);
     }
-    void ShowError(CWnd*, const std::string& text) override { AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK); }
+    void ShowError(CWnd* owner, const std::string& text) override { Host().ShowError(owner, text); }
 };
 } // namespace
 
