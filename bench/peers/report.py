@@ -13,7 +13,7 @@ import sys
 PEERS = ["aisleriot", "kpat", "bare-qt6"]
 LABELS = {"sumbrix": "Sumbrix", "aisleriot": "AisleRiot (GTK 3)", "kpat": "KPatience (Qt 5)",
           "bare-qt6": "bare Qt 6 window"}
-SCREENS = [("1024x768", "1024x768"), ("1920x1080", "1920x1080")]
+SCREENS = [("1024x768", "1024x768"), ("1920x1080", "1920x1080 under openbox")]
 # key, heading, unit, statistic: "median", "worst" (the largest run), "round" (the largest
 # ratio of one round's runs: Sumbrix's start against the peer's start just before or after it)
 METRICS = []
@@ -122,7 +122,7 @@ def machine():
     qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"], capture_output=True, text=True).stdout
     load = open("/proc/loadavg").read().split()[:3]
     return (f"{cpu}, {os.cpu_count()} cores, {mem} MiB; Debian {debian}, kernel {platform.release()}, "
-            f"Qt {qt}; Xvfb 1024x768x24 and 1920x1080x24, no window manager, no sound device; "
+            f"Qt {qt}; Xvfb 1024x768x24 (no window manager) and 1920x1080x24 (openbox), no sound device; "
             f"load average at the end {' '.join(load)}")
 
 

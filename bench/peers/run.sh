@@ -3,8 +3,8 @@
 #   bench/peers/run.sh BUILD_DIR [RUNS [FULL_RUNS]]   (make bench-peers runs it on build/)
 # Starts build/sumbrix --screen 1024x768, KPatience (kpat), AisleRiot (sol) and a bare Qt 6
 # Widgets window built here, one after the other, RUNS counted rounds (10 by default) after a
-# warm-up round, on two screens: a 1024x768 one (Sumbrix shown 1:1) and a 1920x1080 one (Sumbrix
-# scaled to fit). Every start gives the time to the window mapped and to the screen settled and
+# warm-up round, on two screens: a 1024x768 one with no window manager (Sumbrix shown 1:1) and
+# a 1920x1080 one under openbox (Sumbrix's frame maximised, the board scaled to fit). Every start gives the time to the window mapped and to the screen settled and
 # the resident memory once idle. In the first FULL_RUNS rounds (3 by default) of the 1024x768
 # screen each program also gives its CPU over 10 s idle, click to first screen change (5 clicks)
 # and CPU over 10 s after a move (Sumbrix: a card picked, the countdown running). Then the
@@ -22,7 +22,7 @@ mkdir -p "$OUT"
 [ -x "$SUMBRIX" ] || { echo "run.sh: $SUMBRIX is not built" >&2; exit 1; }
 
 # The peers and the measuring tools are for measuring only: installed here, not by install-deps.
-need=(kpat aisleriot xvfb x11-utils dbus dbus-x11 gcc g++ pkg-config qt6-base-dev
+need=(kpat aisleriot xvfb x11-utils openbox dbus dbus-x11 gcc g++ pkg-config qt6-base-dev
       libx11-dev libxdamage-dev libxfixes-dev libxtst-dev python3 binutils)
 missing=()
 for p in "${need[@]}"; do
@@ -46,7 +46,7 @@ xvfbs=()
 n=90
 for screen in "${SCREENS[@]}"; do
   while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 & xvfbs+=($!)
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset >/dev/null 2>&1 & xvfbs+=($!)
   DISPLAY_OF[$screen]=:$n
   n=$((n + 1))
 done
@@ -56,10 +56,18 @@ bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1); buspid=$(echo "$bus" | tail -1)
 export HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
 unset SDL_AUDIODRIVER QT_QPA_PLATFORM
-cleanup() { kill "$buspid" "${xvfbs[@]}" 2>/dev/null || true; rm -rf "$work"; }
+wm=""
+cleanup() { kill $wm "$buspid" "${xvfbs[@]}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 for screen in "${SCREENS[@]}"; do
   for _ in $(seq 50); do DISPLAY=${DISPLAY_OF[$screen]} xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+done
+# The large screen is a desktop's: a window manager (openbox, LXQt's, with its own defaults)
+# places every program's window there, and maximises Sumbrix's frame, so its board is scaled.
+DISPLAY=${DISPLAY_OF[1920x1080]} openbox >/dev/null 2>&1 & wm=$!
+for _ in $(seq 100); do
+  DISPLAY=${DISPLAY_OF[1920x1080]} xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
 done
 
 # name | y below which updates are ignored (status bars) | click point (no spin) | move point | command
