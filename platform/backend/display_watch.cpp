@@ -16,6 +16,12 @@ QtMessageHandler g_qtHandler = nullptr;
 std::atomic<bool> g_closing{false};
 
 [[noreturn]] void LeaveDisplayGone() {
+    // The watch thread and Qt's reader may both find the hang-up: the first one says so and
+    // ends the process; the other waits for that end.
+    static std::atomic_flag leaving = ATOMIC_FLAG_INIT;
+    if (leaving.test_and_set()) {
+        for (;;) pause();
+    }
     // Nothing is saved at exit, and nothing can be shown any more: no teardown, no atexit.
     static const char line[] = "sumbrix: the display went away; leaving\n";
     (void)!write(STDERR_FILENO, line, sizeof line - 1);
