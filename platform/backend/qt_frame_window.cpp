@@ -138,6 +138,7 @@ void QtFrameWindow::Show(int nCmdShow) {
     // No moving, resizing or minimising with the mouse, as far as the window manager lets a
     // program ask; maximising is allowed until the frame fills the work area.
     m_fill = maximise ? Fill::Wanted : Fill::None;
+    QSize viewDevice = ResizeToWholeMultiple(maximise);
     winId();
     QWindow* handle = windowHandle();
     if (handle) {
@@ -148,10 +149,9 @@ void QtFrameWindow::Show(int nCmdShow) {
     if (place) {
         setGeometry(*place);
         const qreal dpr = screen()->devicePixelRatio();
-        if (m_view) m_view->PrepareRenderScale(int(place->width() * dpr), int((place->height() - MenuBarHeight()) * dpr));
-    } else {
-        ResizeToWholeMultiple(maximise);
+        viewDevice = QSize(int(place->width() * dpr), int((place->height() - MenuBarHeight()) * dpr));
     }
+    if (m_view) m_view->PrepareRenderScale(viewDevice.width(), viewDevice.height());
     // The maximised state is asked for before the map, where the window manager may take it:
     // openbox refuses it for a window it may not resize, yet draws the frame of a maximised
     // window around it (no borders) at the size of a window with borders.
@@ -175,14 +175,17 @@ std::optional<QRect> QtFrameWindow::WorkAreaPlace(QWindow& handle) const {
 }
 
 // The window manager's frame, in device pixels, as margins of Qt's device-independent pixels.
+// Where a border is not a whole number of them it may lie beyond the work area by the fraction,
+// as window managers put borders off the screen; the caption is kept on the screen.
 QMargins QtFrameWindow::LogicalMargins(const QMargins& device, qreal dpr) {
-    const auto logical = [dpr](int px) { return int(std::ceil(px / dpr)); };
-    return QMargins(logical(device.left()), logical(device.top()), logical(device.right()), logical(device.bottom()));
+    const auto down = [dpr](int px) { return int(std::floor(px / dpr)); };
+    return QMargins(down(device.left()), int(std::ceil(device.top() / dpr)), down(device.right()), down(device.bottom()));
 }
 
-// The largest whole multiple of the emulated client size that fits the screen with a guessed
-// caption; maximised, the view renders at the scale of the work area.
-void QtFrameWindow::ResizeToWholeMultiple(bool maximise) {
+// Sizes the frame at the largest whole multiple of the emulated client size that fits the
+// screen with a guessed caption; gives the view's size in device pixels, or maximised that of
+// the work area.
+QSize QtFrameWindow::ResizeToWholeMultiple(bool maximise) {
     const SIZE client = EmulatedClientSize();
     const QScreen* scr = screen();
     const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, client.cx, client.cy);
@@ -191,9 +194,7 @@ void QtFrameWindow::ResizeToWholeMultiple(bool maximise) {
     const int availW = int(avail.width() * dpr), availH = int((avail.height() - kDecorationGuess - menuHeight) * dpr);
     const int k = WholeMultipleThatFits(client, 0, availW, availH);
     resize(int(std::ceil(k * client.cx / dpr)), int(std::ceil(k * client.cy / dpr)) + menuHeight);
-    if (!m_view) return;
-    if (maximise) m_view->PrepareRenderScale(availW, availH);
-    else m_view->PrepareRenderScale(k * client.cx, k * client.cy);
+    return maximise ? QSize(availW, availH) : QSize(k * client.cx, k * client.cy);
 }
 
 // A window manager that maximises does it soon after the map; one that refuses (openbox for a

@@ -47,7 +47,7 @@ private:
     void InvalidateUncovered(const QRegion& windowRegion);
     int MenuBarHeight() const;
     std::optional<QRect> WorkAreaPlace(QWindow& handle) const;
-    void ResizeToWholeMultiple(bool maximise);
+    QSize ResizeToWholeMultiple(bool maximise);
     static QMargins LogicalMargins(const QMargins& device, qreal dpr);
     void ScheduleFillCheck();
     void CheckFill();
