@@ -152,9 +152,9 @@ void QtFrameWindow::Show(int nCmdShow) {
         viewDevice = QSize(int(place->width() * dpr), int((place->height() - MenuBarHeight()) * dpr));
     }
     if (m_view) m_view->PrepareRenderScale(viewDevice.width(), viewDevice.height());
-    // The maximised state is asked for before the map, where the window manager may take it:
-    // openbox refuses it for a window it may not resize, yet draws the frame of a maximised
-    // window around it (no borders) at the size of a window with borders.
+    // The maximised state is asked for before the map, unless the window manager has said it
+    // will not take it: openbox refuses it for a window it may not resize, yet then draws around
+    // it the borderless frame of a maximised window, a pixel short of the screen's edges.
     if (maximise && !(place && MaximisingRefused(*handle))) showMaximized();
     else show();
 }
