@@ -34,6 +34,10 @@ constexpr qint64 kSettleMs = 500;
 // (a window manager that undoes it each time).
 constexpr int kFillWaitMs = 300;
 constexpr int kFillTries = 3;
+// How long the frame waits before its map for the window manager to say how wide a frame it
+// will draw: an answer takes a millisecond or two, more under load; a window manager that does
+// not answer costs this much of the start.
+constexpr std::chrono::milliseconds kExtentsWait{200};
 
 QKeySequence KeyOf(const Accelerator& a) {
     Qt::KeyboardModifiers mods;
@@ -127,10 +131,63 @@ void QtFrameWindow::SetView(QtViewWidget* view) {
 
 int QtFrameWindow::MenuBarHeight() const { return menuBar()->isVisible() || !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0; }
 
-// Opens at the largest whole multiple of the emulated client size that fits, then maximised
-// where the window manager allows it; the view renders at the scale it will be shown at.
+// Opens filling the work area where an X window manager says where that is, otherwise at the
+// largest whole multiple of the emulated client size that fits; maximised where the window
+// manager allows it. The view renders at the scale it will be shown at from its first paint.
 void QtFrameWindow::Show(int nCmdShow) {
     AwaitFontconfigWarmup();   // the menu bar's height is the first text measured
+    const bool maximise = nCmdShow == SW_SHOWMAXIMIZED;
+    // No moving, resizing or minimising with the mouse, as far as the window manager lets a
+    // program ask; maximising is allowed until the frame fills the work area.
+    m_fill = maximise ? Fill::Wanted : Fill::None;
+    QSize viewDevice = ResizeToWholeMultiple(maximise);
+    winId();
+    QWindow* handle = windowHandle();
+    if (handle) {
+        AskForFixedFrame(*handle, maximise);
+        handle->installEventFilter(this);
+    }
+    const std::optional<QRect> place = maximise && handle ? WorkAreaPlace(*handle) : std::nullopt;
+    if (place) {
+        setGeometry(*place);
+        const qreal dpr = screen()->devicePixelRatio();
+        viewDevice = QSize(int(place->width() * dpr), int((place->height() - MenuBarHeight()) * dpr));
+    }
+    if (m_view) m_view->PrepareRenderScale(viewDevice.width(), viewDevice.height());
+    // The maximised state is asked for before the map, unless the window manager has said it
+    // will not take it: openbox refuses it for a window it may not resize, yet then draws around
+    // it the borderless frame of a maximised window, a pixel short of the screen's edges.
+    if (maximise && !(place && MaximisingRefused(*handle))) showMaximized();
+    else show();
+}
+
+// The window manager places a window that it does not maximise at once (openbox will not
+// maximise one that may be neither moved nor resized), and a window mapped small and grown
+// later is drawn twice and seen to jump. So, where the window manager publishes its work area,
+// the frame is mapped covering it already: the window less the frame the window manager says
+// it will draw around it, or, when it does not say so in time, less a guessed caption.
+std::optional<QRect> QtFrameWindow::WorkAreaPlace(QWindow& handle) const {
+    const QScreen* scr = screen();
+    if (!scr || QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (!WindowManagerRuns() || !WorkAreaPublished()) return std::nullopt;
+    const qreal dpr = scr->devicePixelRatio();
+    const QMargins guess(0, int(std::ceil(kDecorationGuess * dpr)), 0, 0);
+    const QMargins extents = AskFrameExtents(handle, kExtentsWait).value_or(guess);
+    return scr->availableGeometry().marginsRemoved(LogicalMargins(extents, dpr));
+}
+
+// The window manager's frame, in device pixels, as margins of Qt's device-independent pixels.
+// Where a border is not a whole number of them it may lie beyond the work area by the fraction,
+// as window managers put borders off the screen; the caption is kept on the screen.
+QMargins QtFrameWindow::LogicalMargins(const QMargins& device, qreal dpr) {
+    const auto down = [dpr](int px) { return int(std::floor(px / dpr)); };
+    return QMargins(down(device.left()), int(std::ceil(device.top() / dpr)), down(device.right()), down(device.bottom()));
+}
+
+// Sizes the frame at the largest whole multiple of the emulated client size that fits the
+// screen with a guessed caption; gives the view's size in device pixels, or maximised that of
+// the work area.
+QSize QtFrameWindow::ResizeToWholeMultiple(bool maximise) {
     const SIZE client = EmulatedClientSize();
     const QScreen* scr = screen();
     const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, client.cx, client.cy);
@@ -139,21 +196,7 @@ void QtFrameWindow::Show(int nCmdShow) {
     const int availW = int(avail.width() * dpr), availH = int((avail.height() - kDecorationGuess - menuHeight) * dpr);
     const int k = WholeMultipleThatFits(client, 0, availW, availH);
     resize(int(std::ceil(k * client.cx / dpr)), int(std::ceil(k * client.cy / dpr)) + menuHeight);
-    const bool maximise = nCmdShow == SW_SHOWMAXIMIZED;
-    if (m_view) {
-        if (maximise) m_view->PrepareRenderScale(availW, availH);
-        else m_view->PrepareRenderScale(k * client.cx, k * client.cy);
-    }
-    // No moving, resizing or minimising with the mouse, as far as the window manager lets a
-    // program ask; maximising is allowed until the frame fills the work area.
-    m_fill = maximise ? Fill::Wanted : Fill::None;
-    winId();
-    if (QWindow* handle = windowHandle()) {
-        AskForFixedFrame(*handle, maximise);
-        handle->installEventFilter(this);
-    }
-    if (maximise) showMaximized();
-    else show();
+    return maximise ? QSize(availW, availH) : QSize(k * client.cx, k * client.cy);
 }
 
 // A window manager that maximises does it soon after the map; one that refuses (openbox for a
@@ -211,7 +254,8 @@ void QtFrameWindow::CheckFill() {
     }
     if (!WorkAreaPublished()) return;
     ReleaseFixedSize();
-    setGeometry(area.marginsRemoved(FrameExtents(*handle).value_or(handle->frameMargins())));
+    const std::optional<QMargins> extents = FrameExtents(*handle);
+    setGeometry(area.marginsRemoved(extents ? LogicalMargins(*extents, scr->devicePixelRatio()) : handle->frameMargins()));
 }
 
 // The work area changed (a panel came or went, the screen was resized): maximised again.

@@ -6,6 +6,7 @@
 #include "platform/backend/native_window.h"
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <optional>
 
 class QTimer;
 
@@ -45,6 +46,9 @@ private:
     void InvalidateViews(const QRegion& windowRegion);
     void InvalidateUncovered(const QRegion& windowRegion);
     int MenuBarHeight() const;
+    std::optional<QRect> WorkAreaPlace(QWindow& handle) const;
+    QSize ResizeToWholeMultiple(bool maximise);
+    static QMargins LogicalMargins(const QMargins& device, qreal dpr);
     void ScheduleFillCheck();
     void CheckFill();
     void RefillWorkArea();

@@ -3,9 +3,12 @@
 #include "platform/backend/x11_wm_hints.h"
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -48,20 +51,79 @@ bool AskForFixedFrame(QWindow& window, bool allowMaximise) {
     return true;
 }
 
+namespace {
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    return Atom(connection, kName, sizeof kName - 1);
+}
+
+// The window's _NET_FRAME_EXTENTS, if the window manager has set it.
+std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::optional<QMargins> extents;
+    uint32_t e[4];   // left, right, top, bottom
+    if (reply && xcb_get_property_value_length(reply) == int(sizeof e)) {
+        std::memcpy(e, xcb_get_property_value(reply), sizeof e);
+        extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+    std::free(reply);
+    return extents;
+}
+
+void SendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& message) {
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+} // namespace
+
 std::optional<QMargins> FrameExtents(QWindow& window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return std::nullopt;
-    static const char kName[] = "_NET_FRAME_EXTENTS";
-    const xcb_atom_t atom = Atom(connection, kName, sizeof kName - 1);
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, xcb_window_t(window.winId()), atom, XCB_ATOM_CARDINAL, 0, 4);
+    return ReadFrameExtents(connection, xcb_window_t(window.winId()), FrameExtentsAtom(connection)).value_or(QMargins());
+}
+
+std::optional<QMargins> AskFrameExtents(QWindow& window, std::chrono::milliseconds wait) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return std::nullopt;
+    static const char kName[] = "_NET_REQUEST_FRAME_EXTENTS";
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = Atom(connection, kName, sizeof kName - 1);
+    SendToRoot(connection, message);
+    // The answer is a property change that Qt's event reader takes; asking for the property
+    // every millisecond costs a round trip each and answers within a millisecond of the window
+    // manager.
+    const xcb_atom_t atom = FrameExtentsAtom(connection);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (std::optional<QMargins> extents = ReadFrameExtents(connection, message.window, atom)) return extents;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool MaximisingRefused(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return false;
+    static const char kName[] = "_NET_WM_ALLOWED_ACTIONS", kHorz[] = "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                      kVert[] = "_NET_WM_ACTION_MAXIMIZE_VERT";
+    const xcb_atom_t horz = Atom(connection, kHorz, sizeof kHorz - 1), vert = Atom(connection, kVert, sizeof kVert - 1);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, xcb_window_t(window.winId()), Atom(connection, kName, sizeof kName - 1), XCB_ATOM_ATOM, 0, 64);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    uint32_t e[4] = {0, 0, 0, 0};   // left, right, top, bottom
-    if (reply && xcb_get_property_value_length(reply) == int(sizeof e)) {
-        std::memcpy(e, xcb_get_property_value(reply), sizeof e);
+    bool refused = false;
+    if (reply && reply->type == XCB_ATOM_ATOM) {
+        const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        refused = std::none_of(actions, actions + count, [&](xcb_atom_t a) { return a == horz || a == vert; });
     }
     std::free(reply);
-    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    return refused;
 }
 
 std::optional<QRect> FrameOnScreen(QWindow& window) {
@@ -95,10 +157,7 @@ void AskToMaximise(QWindow& window) {
     message.data.data32[1] = Atom(connection, kVert, sizeof kVert - 1);
     message.data.data32[2] = Atom(connection, kHorz, sizeof kHorz - 1);
     message.data.data32[3] = 1;   // from an application
-    xcb_send_event(connection, 0, RootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    SendToRoot(connection, message);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 #include <QMargins>
 #include <QRect>
+#include <chrono>
 #include <optional>
 
 class QWindow;
@@ -19,6 +20,16 @@ bool AskForFixedFrame(QWindow& window, bool allowMaximise);
 // The window manager's frame around the window (_NET_FRAME_EXTENTS; none before it has one).
 // Empty when not on X11.
 std::optional<QMargins> FrameExtents(QWindow& window);
+
+// The frame the window manager will give the window, asked before it is mapped
+// (_NET_REQUEST_FRAME_EXTENTS) and waited for up to `wait`. Empty when not on X11 or when no
+// answer came: a window manager that does not answer, or one too busy to answer in time.
+std::optional<QMargins> AskFrameExtents(QWindow& window, std::chrono::milliseconds wait);
+
+// True when the window manager has said, in the window's _NET_WM_ALLOWED_ACTIONS, that it will
+// not maximise the window (openbox says so for a window that may be neither moved nor resized,
+// when it answers _NET_REQUEST_FRAME_EXTENTS). False when it has said nothing.
+bool MaximisingRefused(QWindow& window);
 
 // The frame's place on the screen as the X server has it now: the window's own place widened by
 // the window manager's frame extents (_NET_FRAME_EXTENTS). Qt keeps a copy that a busy window

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The frame under the window managers people run: under openbox, xfwm4 and metacity, on a
-# 1920x1080 and a 1366x768 screen, the frame covers the work area at every start and stays so,
-# and the window manager offers no moving, resizing or maximising (no button to restore it to
-# a broken size). xfwm4 ten starts in a row with a busy loop on one core, where it used to
-# race. Usage: window_managers_test.sh PATH-TO-SUMBRIX
+# 1920x1080 and a 1366x768 screen, the frame covers the work area at every start, from the
+# moment it is mapped (never shown small first and grown), and stays so, and the window
+# manager offers no moving, resizing or maximising (no button to restore it to a broken size).
+# xfwm4 ten starts in a row with a busy loop on one core, where it used to race.
+# Usage: window_managers_test.sh PATH-TO-SUMBRIX
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_init window_managers_test "${1:-}"
 
@@ -31,16 +32,68 @@ covers_work_area() {
         [ "$fy" -ge 0 ]
 }
 
-# start WM SCREEN N: one start of the game; its frame must cover the work area within 5 s, be
-# so still half a second later, and the window manager must offer no moving or resizing.
+# Records the creation, configuration and mapping of the root window's children (the window
+# managers' frames) in $E2E_WORK/root.xev from now on; $XEV_PID. Ready once it has seen a
+# property of the root window that the script sets.
+watch_root() {
+    : >"$E2E_WORK/root.xev"
+    e2e_spawn xev -root -event substructure -event property >"$E2E_WORK/root.xev"
+    XEV_PID=$E2E_PID
+    e2e_until 5 root_watched || e2e_fail "xev does not report the root window's events"
+}
+root_watched() {
+    xprop -root -f _E2E_MARK 32c -set _E2E_MARK 1
+    grep -q _E2E_MARK "$E2E_WORK/root.xev"
+}
+
+# The window on the root window that holds window $1: the window manager's frame around it.
+top_level() {
+    local w=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -children -id "$w" | awk '/Parent window id:/ {print $4}') && [ "$parent" != "$root" ]; do
+        w=$parent
+    done
+    echo "$w"
+}
+
+# Where the window manager's frame was each time it was mapped or changed while mapped, from
+# the recorded events; prints each place that did not cover the work area ("mapped at" or
+# "then"), nothing when every one did. The frame's first place must be its full one: a frame
+# mapped small and grown is a window seen to jump and a board drawn twice.
+small_maps() {
+    local top wx wy ww wh
+    top=$(top_level "$(printf '0x%x' "$WID")")
+    read -r wx wy ww wh <<<"$(cardinals -root _NET_WORKAREA)"
+    awk 'BEGIN { RS = "" } { gsub(/[ \n]+/, " "); print }' "$E2E_WORK/root.xev" |
+        sed -nE 's/^(CreateNotify|ConfigureNotify|MapNotify|UnmapNotify) .*(event|parent) 0x[0-9a-f]+, window (0x[0-9a-f]+),(.*)$/\1 \3 \4/p' |
+        sed -E 's/ \((-?[0-9]+),(-?[0-9]+)\), width ([0-9]+), height ([0-9]+),? border_width ([0-9]+).*/ \1 \2 \3 \4 \5/' |
+        awk -v top="$top" -v wx="$wx" -v wy="$wy" -v ww="$ww" -v wh="$wh" '
+            function covers() { return x <= wx && y <= wy && x + w >= wx + ww && y + h >= wy + wh }
+            function place() { return w "x" h "+" x "+" y }
+            $2 != top { next }
+            $1 == "CreateNotify" || $1 == "ConfigureNotify" {
+                x = $3; y = $4; w = $5 + 2 * $7; h = $6 + 2 * $7
+                if (mapped && !covers()) print "then " place()
+            }
+            $1 == "MapNotify" { mapped = 1; if (!covers()) print "mapped at " place() }
+            $1 == "UnmapNotify" { mapped = 0 }'
+}
+
+# start WM SCREEN N: one start of the game; its frame must cover the work area from its map on
+# (within 5 s), be so still half a second later, and the window manager must offer no moving
+# or resizing.
 start() {
-    local wm=$1 screen=$2 n=$3 actions
+    local wm=$1 screen=$2 n=$3 actions small
+    watch_root
     e2e_game
     E2E_SETTLE=0 e2e_window
     e2e_until 5 covers_work_area ||
         e2e_fail "$wm on $screen, start $n: the frame is $(frame_rect | tr ' ' ,), the work area $(cardinals -root _NET_WORKAREA | tr ' ' ,)"
     sleep 0.5
     covers_work_area || e2e_fail "$wm on $screen, start $n: the frame no longer covers the work area: $(frame_rect | tr ' ' ,)"
+    small=$(small_maps)
+    [ -z "$small" ] || e2e_fail "$wm on $screen, start $n: the frame did not cover the work area $(cardinals -root _NET_WORKAREA | tr ' ' ,) from its map on: ${small//$'\n'/; }"
+    end "$XEV_PID"
     actions=$(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)
     if grep -Eq '_NET_WM_ACTION_(MOVE|RESIZE)\b' <<<"$actions"; then
         e2e_fail "$wm on $screen, start $n: the window manager offers $actions"
