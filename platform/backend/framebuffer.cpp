@@ -1,6 +1,7 @@
 // The view's persistent client-area picture and the record of what changed since it was last
 // presented. Resizing keeps what was drawn (scaled nearest-pixel if the ratio changes).
 #include "platform/backend/framebuffer.h"
+#include "platform/backend/prefault.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -18,6 +19,7 @@ void Framebuffer::Resize(int width, int height, qreal devicePixelRatio) {
     // erase or drawing fills it, so start-up writes its pages once.
     QImage image(qRound(width * devicePixelRatio), qRound(height * devicePixelRatio), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
+    if (!image.isNull()) PrefaultForWriting(image.bits(), size_t(image.sizeInBytes()));
     if (!m_blank && !m_image.isNull() && !image.isNull()) {
         image.fill(kBackground);
         QPainter p(&image);

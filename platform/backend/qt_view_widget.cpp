@@ -1,8 +1,10 @@
 // The view's real window; see qt_view_widget.h.
 #include "platform/backend/qt_view_widget.h"
+#include "platform/backend/prefault.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -88,6 +90,7 @@ void QtViewWidget::PresentRegion(const QRegion& changed) {
 // the framebuffer, device pixel by device pixel, margins white. Drawn in device pixels from the
 // widget's device origin, rounded as Qt rounds it, so nothing is smoothed or left unpainted.
 void QtViewWidget::paintEvent(QPaintEvent* event) {
+    PrefaultBackingStore();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // The scale of the device painted on: the screen's, or a picture's when rendered into one.
@@ -103,6 +106,20 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
                            QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
         PaintDevicePixels(painter, p, device);
     }
+}
+
+// The window's picture that Qt paints into is new at the first paint and after a resize (a
+// buffer of shared memory with the display server); its pages are made ready in one call
+// before the board is copied into it, once for each new picture.
+void QtViewWidget::PrefaultBackingStore() {
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return;
+    auto* image = static_cast<QImage*>(device);
+    const auto key = std::make_pair(static_cast<const void*>(image->constBits()), image->sizeInBytes());
+    if (key == m_prefaulted) return;
+    m_prefaulted = key;
+    PrefaultForWriting(image->bits(), size_t(image->sizeInBytes()));
 }
 
 // Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are

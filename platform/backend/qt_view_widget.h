@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class CWnd;
 class QPainter;
@@ -49,6 +50,7 @@ protected:
 private:
     void PresentRegion(const QRegion& changed);
     void PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device);
+    void PrefaultBackingStore();
     void PostMouse(UINT message, QMouseEvent* event);
     int DeviceWidth() const;
     int DeviceHeight() const;
@@ -57,6 +59,7 @@ private:
     SIZE m_client;
     Framebuffer m_fb;
     QImage m_scratch;   // a band of device pixels on their way to the screen
+    std::pair<const void*, qsizetype> m_prefaulted{nullptr, 0};   // the window's picture made ready
 };
 
 // The view widget behind a window, or null.
