@@ -147,6 +147,11 @@ void Framebuffer::Show(const Presentation& p, const QRect& deviceRect, QImage& o
 }
 
 void Framebuffer::Show(const Presentation& p, const Columns& columns, int top, int rows, QImage& out) const {
+    Show(p, columns, top, rows, out.bits(), out.bytesPerLine());
+}
+
+void Framebuffer::Show(const Presentation& p, const Columns& columns, int top, int rows, uchar* out,
+                       qsizetype bytesPerLine) const {
     const int scale = int(qRound(m_dpr));
     const uint32_t total = uint32_t(scale * scale), inverse = (65536u + total - 1) / total;
     const uint32_t rowInverse = (65536u + uint32_t(scale) - 1) / uint32_t(scale);
@@ -157,7 +162,7 @@ void Framebuffer::Show(const Presentation& p, const Columns& columns, int top, i
     const int hi = columns.from >= 0 ? columns.taps[size_t(columns.to - 1)].first + columns.taps[size_t(columns.to - 1)].count : 0;
     std::vector<uint32_t> rb(size_t(hi - lo)), g(size_t(hi - lo));
     for (int y = 0; y < rows; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out + y * bytesPerLine);
         const Presentation::Taps row = drawn ? p.RowTaps(top + y, scale) : Presentation::Taps{};
         if (!Inside(row, m_image.height()) || columns.from < 0) {
             std::fill(line, line + w, kBackground);

@@ -57,6 +57,9 @@ public:
     };
     Columns ShownColumns(const Presentation& p, int left, int width) const;
     void Show(const Presentation& p, const Columns& columns, int top, int rows, QImage& out) const;
+    // The same into rows of 32-bit pixels `bytesPerLine` apart (another picture's, in place).
+    // Reads only: several threads may show bands of rows at once.
+    void Show(const Presentation& p, const Columns& columns, int top, int rows, uchar* out, qsizetype bytesPerLine) const;
     // Whether `p` shows this picture at its own scale, so presenting is a plain copy.
     bool ShownOneToOne(const Presentation& p) const;
 

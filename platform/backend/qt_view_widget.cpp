@@ -6,9 +6,11 @@
 #include "platform/window_impl.h"
 #include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -90,7 +92,7 @@ void QtViewWidget::PresentRegion(const QRegion& changed) {
 // the framebuffer, device pixel by device pixel, margins white. Drawn in device pixels from the
 // widget's device origin, rounded as Qt rounds it, so nothing is smoothed or left unpainted.
 void QtViewWidget::paintEvent(QPaintEvent* event) {
-    PrefaultBackingStore();
+    QImage* fresh = FreshBackingStore();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // The scale of the device painted on: the screen's, or a picture's when rendered into one.
@@ -104,27 +106,72 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
         // One device pixel more on each side: an edge pixel Qt rounds into this widget is painted.
         const QRect device(QPoint(int(std::floor(r.left() * dpr)) - 1, int(std::floor(r.top() * dpr)) - 1),
                            QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
-        PaintDevicePixels(painter, p, device);
+        PaintDevicePixels(painter, p, device, QSize(qRound(width() * dpr), qRound(height() * dpr)), fresh);
+        fresh = nullptr;
     }
 }
 
 // The window's picture that Qt paints into is new at the first paint and after a resize (a
 // buffer of shared memory with the display server); its pages are made ready in one call
-// before the board is copied into it, once for each new picture.
-void QtViewWidget::PrefaultBackingStore() {
+// before the board is written into it (by the threads that write it, each its own rows), once
+// for each new picture. Null when the picture is not new.
+QImage* QtViewWidget::FreshBackingStore() {
     QBackingStore* store = backingStore();
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
     auto* image = static_cast<QImage*>(device);
     const auto key = std::make_pair(static_cast<const void*>(image->constBits()), image->sizeInBytes());
-    if (key == m_prefaulted) return;
+    if (key == m_prefaulted) return nullptr;
     m_prefaulted = key;
-    PrefaultForWriting(image->bits(), size_t(image->sizeInBytes()));
+    return image;
+}
+
+// Scaled, a large area is the slowest present there is (a maximised frame on a 1920x1080 screen:
+// 1.6 million device pixels, each weighed from up to four framebuffer pixels). Where the painter
+// paints into a picture of 32-bit pixels at a whole-pixel offset (the window's backing store on
+// X11, on Wayland, offscreen), the pixels are written there in place, and a large area is split
+// between this thread and a helper, each writing its own rows; otherwise (any other device)
+// false, and the bands go through the painter. Only the view's own pixels are written.
+bool QtViewWidget::PaintInPlace(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                                bool fresh) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    if (!target || target->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(target);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QTransform toImage = painter.deviceTransform();
+    if (toImage.type() > QTransform::TxTranslate) return false;
+    const QPoint offset(qRound(toImage.dx()), qRound(toImage.dy()));
+    if (QPointF(offset) != QPointF(toImage.dx(), toImage.dy())) return false;
+    const QRect area = device.intersected(QRect(QPoint(0, 0), own)).intersected(image->rect().translated(-offset));
+    if (area.isEmpty()) return true;
+
+    const Framebuffer::Columns columns = m_fb.ShownColumns(p, area.left(), area.width());
+    uchar* first = image->bits() + qsizetype(area.top() + offset.y()) * image->bytesPerLine() +
+                   qsizetype(area.left() + offset.x()) * 4;
+    const qsizetype stride = image->bytesPerLine();
+    const auto show = [&](int top, int rows) {
+        if (fresh) PrefaultForWriting(image->bits() + qsizetype(top + offset.y()) * stride, size_t(rows * stride));
+        m_fb.Show(p, columns, top, rows, first + qsizetype(top - area.top()) * stride, stride);
+    };
+    constexpr qint64 kSplitPixels = 256 * 1024;   // below this a helper thread costs more than it saves
+    if (qint64(area.width()) * area.height() < kSplitPixels) {
+        show(area.top(), area.height());
+        return true;
+    }
+    const int half = area.height() / 2;
+    std::thread helper(show, area.top() + half, area.height() - half);
+    show(area.top(), half);
+    helper.join();
+    return true;
 }
 
 // Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are
 // made in bands of rows, so the scratch picture stays small however large the window.
-void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device) {
+void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                                     QImage* fresh) {
+    if (!m_fb.Blank() && !m_fb.ShownOneToOne(p) && PaintInPlace(painter, p, device, own, fresh != nullptr)) return;
+    if (fresh) PrefaultForWriting(fresh->bits(), size_t(fresh->sizeInBytes()));
     if (m_fb.Blank()) {   // white everywhere, before the first paint has drawn anything
         painter.fillRect(device, Qt::white);
         return;

@@ -49,8 +49,12 @@ protected:
 
 private:
     void PresentRegion(const QRegion& changed);
-    void PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device);
-    void PrefaultBackingStore();
+    // `own`: the view's size in the device pixels painted on.
+    // `fresh`: the window's new picture, whose pages are to be made ready first (else null).
+    void PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                           QImage* fresh);
+    QImage* FreshBackingStore();
+    bool PaintInPlace(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own, bool fresh);
     void PostMouse(UINT message, QMouseEvent* event);
     int DeviceWidth() const;
     int DeviceHeight() const;
