@@ -42,7 +42,10 @@ find_board() {
 # A client point on the screen.
 sx() { echo $((bx + $1 * bw / CLIENT_W)); }
 sy() { echo $((by + $1 * bh / CLIENT_H)); }
-click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; sleep "${3:-0.4}"; }
+# A press where the pointer has been seen to be: weston's X11 backend can take a click that
+# comes with the motion at the pointer's old place (its panel's terminal launcher at the top left).
+press() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousemove "$1" "$2" click 1; }
+click() { press "$(sx "$1")" "$(sy "$2")"; sleep "${3:-0.4}"; }
 
 # "WxH+X+Y" of a client rectangle on the screen.
 area() { echo "$(($(sx "$3") - $(sx "$1")))x$(($(sy "$4") - $(sy "$2")))+$(sx "$1")+$(sy "$2")"; }
@@ -131,7 +134,7 @@ for y in $(seq 0 4 200); do
     [ "$(convert "$E2E_WORK/wayland.png" -format "%[fx:int(255*p{10,$y}.intensity)]" info:)" -gt 200 ] && { top=$y; break; }
 done
 [ "$top" -gt 0 ] || e2e_fail "no title bar below weston's panel"
-xdotool mousemove $((W - 2 * (8 + 18 + 5) - 18)) $((top + 30)) click 1
+press $((W - 2 * (8 + 18 + 5) - 18)) $((top + 30))
 sleep 1.5
 e2e_shot restored
 find_board restored
