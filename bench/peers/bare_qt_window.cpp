@@ -1,5 +1,7 @@
 // The floor of any Qt 6 Widgets program: a main window of the board's size with a menu bar and
-// one painted widget, nothing else. Built and measured by bench/peers/run.sh.
+// one painted widget, nothing else. Built and measured by bench/peers/run.sh. With --maximized
+// it asks to be maximised, as Sumbrix's frame does: the floor of a Qt 6 window that fills a
+// large screen.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     window.menuBar()->addMenu("&Help");
     window.setCentralWidget(new Board);
     window.resize(1020, 700);
-    window.show();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--maximized")) window.showMaximized();
+    else window.show();
     return app.exec();
 }

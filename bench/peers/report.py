@@ -10,9 +10,9 @@ import statistics
 import subprocess
 import sys
 
-PEERS = ["aisleriot", "kpat", "bare-qt6"]
+PEERS = ["aisleriot", "kpat", "bare-qt6", "bare-qt6-max"]
 LABELS = {"sumbrix": "Sumbrix", "aisleriot": "AisleRiot (GTK 3)", "kpat": "KPatience (Qt 5)",
-          "bare-qt6": "bare Qt 6 window"}
+          "bare-qt6": "bare Qt 6 window", "bare-qt6-max": "bare Qt 6 window, maximised (1920x1080 only)"}
 SCREENS = [("1024x768", "1024x768"), ("1920x1080", "1920x1080 under openbox")]
 # key, heading, unit, statistic: "median", "worst" (the largest run), "round" (the largest
 # ratio of one round's runs: Sumbrix's start against the peer's start just before or after it)

@@ -4,8 +4,10 @@
 # Starts build/sumbrix --screen 1024x768, KPatience (kpat), AisleRiot (sol) and a bare Qt 6
 # Widgets window built here, one after the other, RUNS counted rounds (10 by default) after a
 # warm-up round, on two screens: a 1024x768 one with no window manager (Sumbrix shown 1:1) and
-# a 1920x1080 one under openbox (Sumbrix's frame maximised, the board scaled to fit). Every start gives the time to the window mapped and to the screen settled and
-# the resident memory once idle. In the first FULL_RUNS rounds (3 by default) of the 1024x768
+# a 1920x1080 one under openbox (Sumbrix's frame maximised, the board scaled to fit; there the
+# bare window is also started maximised, the floor of a window that fills the screen). Every
+# start gives the time to the window mapped and to the screen settled and the resident memory
+# once idle. In the first FULL_RUNS rounds (3 by default) of the 1024x768
 # screen each program also gives its CPU over 10 s idle, click to first screen change (5 clicks)
 # and CPU over 10 s after a move (Sumbrix: a card picked, the countdown running). Then the
 # installed size of each with its dependencies from a minimal Debian (installed_size.py). Writes
@@ -76,7 +78,11 @@ PROGRAMS=(
   "aisleriot|560|57 148|57 148|/usr/games/sol --variation klondike"
   "kpat|515|84 128|84 128|/usr/games/kpat --gametype klondike"
   "bare-qt6|2000|300 300|300 300|$BARE"
+  "bare-qt6-max|2000|300 300|300 300|$BARE --maximized"
 )
+# The bare window maximised, as Sumbrix's frame is: the floor of a window that fills the large
+# screen. Only there: with no window manager nothing maximises it.
+only_on_large_screen="bare-qt6-max"
 
 cpu_ms() { awk -v t="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"; }
 
@@ -115,6 +121,7 @@ for round in $(seq 0 "$RUNS"); do   # round 0 warms the caches and is not counte
     [ "$screen" = 1024x768 ] && [ "$round" -ge 1 ] && [ "$round" -le "$FULL_RUNS" ] && full=1
     for entry in "${PROGRAMS[@]}"; do
       IFS='|' read -r name ycut click move cmd <<<"$entry"
+      [ "$name" = "$only_on_large_screen" ] && [ "$screen" != 1920x1080 ] && continue
       # shellcheck disable=SC2086
       DISPLAY=${DISPLAY_OF[$screen]} measure "$round" "$screen" "$full" "$name" "$ycut" "$click" "$move" $cmd
     done
@@ -122,16 +129,19 @@ for round in $(seq 0 "$RUNS"); do   # round 0 warms the caches and is not counte
 done
 
 # Installed sizes: the peers' packages; Sumbrix's .deb if one was built, else its binary as the
-# package ships it (stripped) and what its package names by hand (SDL2, the fonts); the bare window's binary
+# package ships it (stripped), its print module, and what its package names by hand (SDL2, the fonts); the bare window's binary
 # and Qt's X11 plugin.
 deb=$(ls "$BUILD"/sumbrix_*.deb 2>/dev/null | head -1 || true)
 strip -o "$OUT/sumbrix.stripped" "$SUMBRIX"
+# The print module the program loads to print, with the libraries it links (Qt PrintSupport).
+strip -o "$OUT/sumbrix-print.stripped" "$BUILD/sumbrix-print.so"
 depends=$(grep 'set(CPACK_DEBIAN_PACKAGE_DEPENDS' "$here/../../cmake/Packaging.cmake" | grep -o '"[^"]*"' | sed 's/([^)]*)//g' | tr -d '" ')
 {
-  "$here/installed_size.py" sumbrix "${deb:-$OUT/sumbrix.stripped,qt6-qpa-plugins,$depends}"
+  "$here/installed_size.py" sumbrix "${deb:-$OUT/sumbrix.stripped,$OUT/sumbrix-print.stripped,qt6-qpa-plugins,$depends}"
   "$here/installed_size.py" aisleriot aisleriot
   "$here/installed_size.py" kpat kpat
   "$here/installed_size.py" bare-qt6 "$BARE,qt6-qpa-plugins"
+  "$here/installed_size.py" bare-qt6-max "$BARE,qt6-qpa-plugins"
 } > "$OUT/sizes.txt"
 
 python3 "$here/report.py" "$OUT/raw.txt" "$OUT/sizes.txt" "$RUNS" "bench/peers/run.sh ${1} ${RUNS} ${FULL_RUNS}" > "$OUT/results.md"
