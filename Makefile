@@ -53,8 +53,9 @@ contact-sheet: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet
 
-# Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in an Xvfb of
-# its own, 10 rounds on a 1024x768 and a 1920x1080 screen: medians, worst runs and ratios in
+# Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in Xvfb servers
+# of its own, 10 rounds on a 1024x768 screen and a 1920x1080 one under openbox (where the bare
+# window is also started maximised): medians, worst runs and ratios in
 # $(BUILD)/peers/results.md (see docs/performance.md).
 PEER_RUNS ?= 10
 PEER_FULL_RUNS ?= 3
