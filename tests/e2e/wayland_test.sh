@@ -42,9 +42,32 @@ find_board() {
 # A client point on the screen.
 sx() { echo $((bx + $1 * bw / CLIENT_W)); }
 sy() { echo $((by + $1 * bh / CLIENT_H)); }
-# A press where the pointer has been seen to be: weston's X11 backend can take a click that
-# comes with the motion at the pointer's old place (its panel's terminal launcher at the top left).
-press() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousemove "$1" "$2" click 1; }
+# weston's terminals, started by its panel's launcher (children of weston or of its shell).
+stray_terminals() {
+    local child
+    for child in $(pgrep -P "$E2E_WESTON_PID" || true); do pgrep -P "$child" -x weston-terminal || true; done
+}
+
+# A press at a screen point. weston's X11 backend now and then takes a click at the pointer's
+# place before XTest's motion (the top left, where its panel's terminal launcher is): a terminal
+# that such a click opened is ended, and the press made again.
+press() {
+    local attempt stray
+    for attempt in 1 2 3; do
+        xdotool mousemove $(($1 - 40)) $(($2 + 40))
+        sleep 0.2
+        xdotool mousemove "$1" "$2"
+        sleep 0.3
+        xdotool click 1
+        sleep 0.3
+        stray=$(stray_terminals)
+        [ -z "$stray" ] && return 0
+        echo "  (attempt $attempt: the click opened a weston terminal; pressing again)"
+        kill $stray
+        sleep 0.5
+    done
+    e2e_fail "every press at $1,$2 opened weston's terminal"
+}
 click() { press "$(sx "$1")" "$(sy "$2")"; sleep "${3:-0.4}"; }
 
 # "WxH+X+Y" of a client rectangle on the screen.
