@@ -73,12 +73,17 @@ shot faster
 click 200 150 0.5
 shot spinning
 if answer_wild spinning; then sleep 0.5; shot spinning; fi
-sleep 3.5
+sleep 1.2
+shot midspin
+sleep 2.3
 shot picked
 [ "$(inked picked 149 356 247 490)" -gt 2000 ] || fail "no first card shown"
 [ "$(inked picked 250 357 467 488)" -gt 300 ] || fail "no operation word"
 [ "$(inked picked 114 20 145 51)" -eq 0 ] || fail "the countdown minus button was not cleared"
-[ "$(differ picked spinning 455 357 565 488)" -gt 100 ] || fail "the wheel did not turn"
+# Three looks at the wheel: a spin that comes to rest on the picture it showed at one of them
+# still differs at another (one pair alone may match by chance, 1 in 14).
+[ "$(differ picked spinning 455 357 565 488)" -gt 100 ] || [ "$(differ midspin spinning 455 357 565 488)" -gt 100 ] ||
+    [ "$(differ picked midspin 455 357 565 488)" -gt 100 ] || fail "the wheel did not turn"
 
 # The second pick: result and score.
 click 600 150 0.8
