@@ -244,6 +244,13 @@ std::vector<std::pair<int16_t, size_t>> Runs(const std::vector<int16_t>& samples
     return runs;
 }
 
+// The runs a device file holds after the silence the device may start with.
+std::vector<std::pair<int16_t, size_t>> HeardRuns(const std::filesystem::path& file) {
+    auto runs = Runs(ReadSamples(file));
+    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    return runs;
+}
+
 TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     const auto file = std::filesystem::path(::testing::TempDir()) / "sumbrix_sound_test.raw";
     std::filesystem::remove(file);
@@ -261,8 +268,7 @@ TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     unsetenv("SDL_DISKAUDIOFILE");
 
     // Silence, part of the first sound, all of the second, silence: nothing else came out.
-    auto runs = Runs(ReadSamples(file));
-    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    const auto runs = HeardRuns(file);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].first, 1000);
     EXPECT_GT(runs[0].second, 0u);
@@ -323,8 +329,7 @@ TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
-    auto runs = Runs(ReadSamples(second));
-    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    const auto runs = HeardRuns(second);
     ASSERT_GE(runs.size(), 1u);
     EXPECT_EQ(runs[0].first, -3000);
     EXPECT_EQ(runs[0].second, 242u);
@@ -346,8 +351,7 @@ TEST_F(SoundTest, ASoundAskedDuringTheEarlyOpenStartsWhenTheDeviceIsOpen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
-    auto runs = Runs(ReadSamples(file));
-    if (!runs.empty() && runs.front().first == 0) runs.erase(runs.begin());
+    const auto runs = HeardRuns(file);
     ASSERT_GE(runs.size(), 1u);
     EXPECT_EQ(runs[0].first, 2500);
     EXPECT_EQ(runs[0].second, 1102u);
