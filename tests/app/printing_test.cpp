@@ -320,6 +320,8 @@ struct Paper {
     double widthPt, heightPt;
 };
 
+void PrintTo(const Paper& paper, std::ostream* os) { *os << paper.name << (paper.landscape ? " landscape" : " portrait"); }
+
 class PdfPageTest : public PrintingTest, public ::testing::WithParamInterface<Paper> {};
 
 TEST_P(PdfPageTest, TitleAndAll42LinesWhereTheLayoutPutsThem) {

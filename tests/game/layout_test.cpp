@@ -55,7 +55,8 @@ TEST_P(LayoutTest, EverySupportedWidthPlaysTheSameBoardCentred) {
     EXPECT_EQ(view->m_bControlsShown, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(WidthClasses, LayoutTest, ::testing::Values(641, 800, 801, 1020, 1024, 1025, 1276, 1280));
+INSTANTIATE_TEST_SUITE_P(WidthClasses, LayoutTest, ::testing::Values(641, 800, 801, 1020, 1024, 1025, 1276, 1280),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
 
 TEST_F(GameTest, At800TheBoardSitsWhereTheDesignPutsIt) {
     CVespolApp otherApp;   // outlives the fixture, which tears its windows down

@@ -4,9 +4,11 @@
 #include "platform/sound_outputs.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -19,6 +21,25 @@ struct Case {
     std::map<std::string, std::string> files;   // path under the root, and its text
     bool mayExist;
 };
+
+// A failure names the case by its words, not by GoogleTest's dump of the structure's bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+// "a PulseAudio server's address" -> "APulseAudioServersAddress": a test name that stays the
+// same from run to run and build to build.
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.what; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else if (*p != '\'') {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 class SoundOutputsTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -76,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a client configuration with the line commented out", {}, {{"/etc/pulse/client.conf", "; default-server = tcp:host\nautospawn = no\n"}}, false},
         Case{"a drop-in client configuration", {}, {{"/etc/pulse/client.conf.d/remote.conf", "default-server=unix:/srv/pulse\n"}}, true},
         Case{"the user's client configuration", {}, {{"/home/player/.config/pulse/client.conf", "default-server = host\n"}}, true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+    NameOf);
 
 } // namespace
