@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,30 @@ TEST_F(NoPrintServer, APdfPathThatCannotBeWrittenFailsWithOneLineAndTheGameGoesO
     EXPECT_TRUE(view->m_nPhase == kPhaseSecondPick || view->m_nPhase == kPhaseFirstWild) << view->m_nPhase;
 }
 
+// Root reads and searches every file whatever its mode. For as long as this lives, the calling
+// thread (only it: capabilities are per thread) gives up the two capabilities that allow that,
+// so a file's mode refuses root as it refuses anyone else. They stay permitted and come back.
+class FileModesBindRoot {
+public:
+    FileModesBindRoot() {
+        if (geteuid() != 0) return;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~FileModesBindRoot() {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    // False only for root whose capabilities could not be lowered.
+    bool Holds() const { return geteuid() != 0 || lowered_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
 // A document named on the command line that cannot be opened ends the start with one line
 // naming the file and the reason; one with an odd but valid name opens.
 class DocumentFile : public ::testing::Test {
@@ -152,8 +178,9 @@ TEST_F(DocumentFile, ThoseThatCannotBeOpenedAreReportedInOneLine) {
         {base, "it is a folder"},
         {fifo, "not a regular file"},   // opening it would block the start
     };
-    // Root reads every file whatever its mode, so the unreadable file counts only for others.
-    if (geteuid() != 0) cases.push_back({unreadable, "Permission denied"});
+    cases.push_back({unreadable, "Permission denied"});
+    const FileModesBindRoot modesBind;   // as root too (CI runs as root)
+    ASSERT_TRUE(modesBind.Holds()) << "root's capabilities to read any file could not be lowered";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 80));
         CVespolApp app;
