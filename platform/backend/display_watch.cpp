@@ -1,74 +1,117 @@
 // Leaving when the display goes away; see display_watch.h.
+//
+// Three ways to find out, none of them Qt's wording: a hang-up on the X connection seen by the
+// watch thread (Qt only notices on its next look at its events, which a blocking handler, a
+// wheel spin or a sound, can hold off for seconds); anything Qt says while its X connection is
+// in error (it warns just before its exit(1)); and an exit() while the watch lives.
 #include "platform/backend/display_watch.h"
 #include <QGuiApplication>
-#include <QString>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace platform {
 namespace {
 QtMessageHandler g_qtHandler = nullptr;
-std::atomic<bool> g_closing{false};
+// The watch of the running program, for the message handler and the exit hook.
+std::atomic<DisplayWatch*> g_watch{nullptr};
+std::function<void()> g_endThreads;
+// Taken by the first thread that finds the display gone.
+std::atomic_flag g_leaving = ATOMIC_FLAG_INIT;
 
-[[noreturn]] void LeaveDisplayGone() {
-    // The watch thread and Qt's reader may both find the hang-up: the first one says so and
-    // ends the process; the other waits for that end.
-    static std::atomic_flag leaving = ATOMIC_FLAG_INIT;
-    if (leaving.test_and_set()) {
-        for (;;) pause();
-    }
-    // Nothing is saved at exit, and nothing can be shown any more: no teardown, no atexit.
+void SayDisplayGone() {
     static const char line[] = "sumbrix: the display went away; leaving\n";
     (void)!write(STDERR_FILENO, line, sizeof line - 1);
+}
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool X11ConnectionBroken() {
+    xcb_connection_t* connection = X11Connection();
+    return connection && xcb_connection_has_error(connection);
+}
+
+// On a thread of Qt's (the main thread, in the middle of its handling): the program's threads
+// are ended and joined, the line said when the display is what failed, and the process ends
+// without any teardown under the live windows. If the watch thread is already leaving, it ends
+// the process.
+[[noreturn]] void LeaveNow() {
+    if (g_leaving.test_and_set()) {
+        for (;;) pause();
+    }
+    if (DisplayWatch* watch = g_watch.exchange(nullptr)) watch->Stop();
+    if (g_endThreads) g_endThreads();
+    if (X11ConnectionBroken()) SayDisplayGone();
     _exit(1);
 }
 
-// Qt says so when it finds the connection broken, then calls exit(1) (X11) or _exit(1)
-// (Wayland); leave first.
-bool SaysDisplayBroke(const QString& message) {
-    return message.startsWith(QLatin1String("The X11 connection broke")) ||
-           message.startsWith(QLatin1String("The Wayland connection broke")) ||
-           message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
-}
-
 void DisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (SaysDisplayBroke(message)) LeaveDisplayGone();
+    if (X11ConnectionBroken()) LeaveNow();
     if (g_qtHandler) g_qtHandler(type, context, message);
 }
 
-// The X server's end of the connection closes when it ends. Qt only notices on its next look
-// at its events, which a blocking handler (a wheel spin, a sound) can hold off for seconds, so
-// a thread of its own waits for the hang-up; it never reads, Qt's reader does.
-void WatchHangUp(int fd) {
-    std::thread([fd] {
-        pollfd watched{fd, POLLRDHUP, 0};
-        int ready;
-        do {
-            ready = poll(&watched, 1, -1);
-        } while (ready < 0 && errno == EINTR);
-        // Closing the connection ourselves hangs it up too.
-        if (g_closing.load()) return;
-        if (ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR))) LeaveDisplayGone();
-    }).detach();
-}
-
-int X11ConnectionFd() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    return connection ? xcb_get_file_descriptor(connection) : -1;
+// Qt leaves with exit(1) when it finds its X connection broken. Any exit() while the program
+// runs on Qt would otherwise tear Qt down under the live windows: it ends here, with status 1.
+void AtExit() {
+    if (g_watch.load()) LeaveNow();
 }
 } // namespace
 
-void WatchDisplay() {
+DisplayWatch::DisplayWatch(std::function<void()> endThreads) {
+    g_endThreads = std::move(endThreads);
     g_qtHandler = qInstallMessageHandler(DisplayMessages);
-    if (const int fd = X11ConnectionFd(); fd >= 0) WatchHangUp(fd);
+    static const bool hooked = (std::atexit(AtExit), true);
+    (void)hooked;
+    g_watch.store(this);
+    xcb_connection_t* connection = X11Connection();
+    if (connection && pipe2(stopPipe_, O_CLOEXEC) == 0) {
+        thread_ = std::thread(&DisplayWatch::Watch, this, xcb_get_file_descriptor(connection));
+    }
 }
 
-void StopWatchingDisplay() { g_closing.store(true); }
+DisplayWatch::~DisplayWatch() {
+    Stop();
+    DisplayWatch* self = this;
+    g_watch.compare_exchange_strong(self, nullptr);
+    qInstallMessageHandler(g_qtHandler);
+    g_qtHandler = nullptr;
+}
+
+void DisplayWatch::Stop() {
+    if (thread_.joinable()) {
+        (void)!write(stopPipe_[1], "x", 1);
+        thread_.join();
+    }
+    for (int& fd : stopPipe_) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
+// The X server's end of the connection closes when it ends. This thread never reads; Qt's
+// reader does.
+void DisplayWatch::Watch(int displayFd) {
+    pollfd watched[2] = {{displayFd, POLLRDHUP, 0}, {stopPipe_[0], POLLIN, 0}};
+    int ready;
+    do {
+        ready = poll(watched, 2, -1);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0 || watched[1].revents) return;   // stopped: the program closes the connection itself
+    if (!(watched[0].revents & (POLLRDHUP | POLLHUP | POLLERR))) return;
+    // The main thread may have found it too and be ending the program: then it is waiting for
+    // this thread.
+    if (g_leaving.test_and_set()) return;
+    // The main thread may be blocked in a handler for seconds: nothing is joined, nothing is
+    // torn down; the process ends here.
+    SayDisplayGone();
+    _exit(1);
+}
 
 } // namespace platform

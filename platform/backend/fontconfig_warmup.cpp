@@ -2,21 +2,28 @@
 // any thread, and once it has run, Qt's own call returns at once.
 #include "platform/backend/fontconfig_warmup.h"
 
+#include <atomic>
 #include <fontconfig/fontconfig.h>
-#include <thread>
 
 namespace platform {
 namespace {
-std::thread g_warmup;
+std::atomic<FontconfigWarmup*> g_running{nullptr};
 } // namespace
 
-void StartFontconfigWarmup() {
-    if (g_warmup.joinable()) return;
-    g_warmup = std::thread([] { FcInit(); });
+FontconfigWarmup::FontconfigWarmup() : thread_([] { FcInit(); }) { g_running.store(this); }
+
+FontconfigWarmup::~FontconfigWarmup() {
+    g_running.store(nullptr);
+    Await();
+}
+
+// Only the thread that made it awaits it (the main thread).
+void FontconfigWarmup::Await() {
+    if (thread_.joinable()) thread_.join();
 }
 
 void AwaitFontconfigWarmup() {
-    if (g_warmup.joinable()) g_warmup.join();
+    if (FontconfigWarmup* warmup = g_running.load()) warmup->Await();
 }
 
 } // namespace platform

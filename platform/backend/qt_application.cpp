@@ -37,16 +37,21 @@ void NameApplication() {
     QApplication::setDesktopFileName(kDesktopFileName);
 }
 
-int RunWithQt(int& argc, char** argv, const std::function<int()>& body) {
-    StartFontconfigWarmup();
+int RunWithQt(int& argc, char** argv, const std::function<int()>& body, const std::function<void()>& endThreads) {
     qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
-    WatchDisplay();
     NameApplication();
-    const int code = body();
-    AwaitFontconfigWarmup();   // a body that never measured text
-    StopWatchingDisplay();
+    int code;
+    {
+        FontconfigWarmup warmup;
+        const auto endAll = [&warmup, &endThreads] {
+            warmup.Await();
+            if (endThreads) endThreads();
+        };
+        DisplayWatch watch(endAll);
+        code = body();
+    }   // the watch and the warm-up end here, before Qt does
     return code;
 }
 

@@ -9,9 +9,13 @@ namespace platform {
 // file's StartupWMClass) and the Wayland app id the desktop file's name.
 void NameApplication();
 
-// Creates the QApplication, names it, runs body with it and returns what body returns. If Qt
-// cannot open the display, prints one line naming it and leaves with exit code 1 instead of
+// Creates the QApplication while the program has no other thread (Qt sets the locale and
+// changes the environment while it starts), names it, starts the threads of its own that go
+// with it (the fontconfig warm-up, the display watch), runs body and returns what body returns.
+// `endThreads` ends and joins the threads body may have started (sound); it is run when the
+// program leaves early because the display went away, so no thread is left running then. If
+// Qt cannot open the display, prints one line naming it and leaves with exit code 1 instead of
 // aborting.
-int RunWithQt(int& argc, char** argv, const std::function<int()>& body);
+int RunWithQt(int& argc, char** argv, const std::function<int()>& body, const std::function<void()>& endThreads);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The program's entry point: what WinMain and MFC's AfxWinMain do. Reads our own options,
 // checks that there is a display to open, starts Qt, then runs the application object's
-// InitInstance, the message loop and ExitInstance.
+// InitInstance, the message loop and ExitInstance. Everything that changes the environment is
+// done here, before any thread starts.
 #include "platform/app.h"
 #include "platform/backend/event_loop.h"
 #include "platform/backend/qt_application.h"
@@ -86,8 +87,15 @@ int main(int argc, char** argv) {
     platform::SetShellArguments(options.shellArgs);
     // No session bus: fail at once where libdbus would run dbus-launch (seconds before the map).
     platform::AvoidSessionBusAutolaunch();
-    // The sound device opens while Qt starts, not at the first paint.
-    platform::PrepareSound();
     int qtArgc = 1;   // our options are not Qt's
-    return platform::RunWithQt(qtArgc, argv, RunApplication);
+    const int code = platform::RunWithQt(
+        qtArgc, argv,
+        [] {
+            // The sound device opens while the windows are made, not at the first paint.
+            platform::PrepareSound();
+            return RunApplication();
+        },
+        platform::ShutdownSound);
+    platform::ShutdownSound();   // the sound layer's thread ends before the program does
+    return code;
 }
