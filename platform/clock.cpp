@@ -76,10 +76,11 @@ std::string FormatIn(locale_t loc, const char* format, const std::tm& tm) {
     }
 }
 
-// The date and time names follow the user's locale; set once, before the first date is made.
-void UseUserTimeLocaleOnce() {
-    static const bool once = (std::setlocale(LC_TIME, ""), true);
-    (void)once;
+// The date and time names follow the user's locale, read from the environment into a locale
+// object of its own: the process's locale is never changed here, as other threads run by now.
+locale_t UserTimeLocale() {
+    static const locale_t user = newlocale(LC_TIME_MASK, "", nullptr);
+    return user;
 }
 
 } // namespace
@@ -149,12 +150,11 @@ CTime CTime::GetCurrentTime() {
 }
 
 CString CTime::Format(const char* pFormat) const {
-    platform::UseUserTimeLocaleOnce();
     std::tm tm{};
     const std::time_t t = static_cast<std::time_t>(m_time);
     if (!pFormat || !localtime_r(&t, &tm)) return CString();
     std::string ascii;
-    if (platform::ToAsciiText(platform::FormatIn(nullptr, pFormat, tm), ascii)) return CString(ascii);
+    if (platform::ToAsciiText(platform::FormatIn(platform::UserTimeLocale(), pFormat, tm), ascii)) return CString(ascii);
     // A locale whose names have no ASCII spelling: the C locale's names instead of question
     // marks; what is still not ASCII after that came from the format itself.
     locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
