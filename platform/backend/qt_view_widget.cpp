@@ -147,11 +147,13 @@ bool QtViewWidget::PaintInPlace(QPainter& painter, const Presentation& p, const 
     if (area.isEmpty()) return true;
 
     const Framebuffer::Columns columns = m_fb.ShownColumns(p, area.left(), area.width());
-    uchar* first = image->bits() + qsizetype(area.top() + offset.y()) * image->bytesPerLine() +
-                   qsizetype(area.left() + offset.x()) * 4;
+    // The picture's memory, taken once here: bits() may detach the picture, so the helper thread
+    // below must not call it.
+    uchar* const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    uchar* first = bits + qsizetype(area.top() + offset.y()) * stride + qsizetype(area.left() + offset.x()) * 4;
     const auto show = [&](int top, int rows) {
-        if (fresh) PrefaultForWriting(image->bits() + qsizetype(top + offset.y()) * stride, size_t(rows * stride));
+        if (fresh) PrefaultForWriting(bits + qsizetype(top + offset.y()) * stride, size_t(rows * stride));
         m_fb.Show(p, columns, top, rows, first + qsizetype(top - area.top()) * stride, stride);
     };
     constexpr qint64 kSplitPixels = 256 * 1024;   // below this a helper thread costs more than it saves
