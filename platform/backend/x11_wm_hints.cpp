@@ -82,7 +82,7 @@ void SendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& 
 std::optional<QMargins> FrameExtents(QWindow& window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return std::nullopt;
-    return ReadFrameExtents(connection, xcb_window_t(window.winId()), FrameExtentsAtom(connection)).value_or(QMargins());
+    return ReadFrameExtents(connection, xcb_window_t(window.winId()), FrameExtentsAtom(connection));
 }
 
 std::optional<QMargins> AskFrameExtents(QWindow& window, std::chrono::milliseconds wait) {
