@@ -25,23 +25,23 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 // How long a synchronous sound may outlast its length while the device drains: a few buffers.
 constexpr int64_t kDrainMarginMs = 60;
-// How long the device stays open after the last sound has played out: the clicks of one wheel
-// spin, a buzz after a click, the next card's sounds all find it open.
-constexpr int64_t kIdleCloseMs = 1500;
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
 
 bool g_recording = false;
 std::vector<PlayedSound> g_recorded;
 
 // The device and everything SDL does with it, behind one lock: the player's calls on the UI
-// thread, the early open and the idle close on the keeper's.
+// thread, the early open and the idle close on the keeper's. There is one, made at first use
+// and never destroyed: the keeper is ended by ShutdownSound, not by a static destructor that
+// would run in no set order against SDL's loader.
 class Voice {
 public:
-    // At exit the keeper ends; the device is left to the process's end, as before.
-    ~Voice() { StopKeeper(); }
 
     // Starts the keeper and has it open the device now (PrepareSound).
     void OpenEarly() {
@@ -91,6 +91,28 @@ public:
         return state_ == State::Open;
     }
 
+    // The idle close's clock: the real one, or one that stands still until Advance moves it.
+    void DriveIdleClock(bool driven) {
+        std::lock_guard lock(mutex_);
+        driven_ = driven;
+        drivenMs_ = seenMs_ = 0;
+        wake_.notify_all();
+    }
+
+    // Moves the driven clock on and returns once the keeper has looked at the new time.
+    void AdvanceIdleClock(int64_t ms) {
+        std::unique_lock lock(mutex_);
+        drivenMs_ += ms;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return seenMs_ >= drivenMs_ || !keeper_.joinable() || quit_; });
+    }
+
+    void SetIdleCloseMs(int64_t ms) {
+        std::lock_guard lock(mutex_);
+        idleCloseMs_ = ms;
+        wake_.notify_all();
+    }
+
     // Ends the keeper, closes the device, forgets the decoded sounds and a failed open.
     void Shutdown() {
         StopKeeper();
@@ -130,13 +152,30 @@ private:
         }
     }
 
-    // The device closes kIdleCloseMs after what was just queued has played. The keeper is woken
+    // Milliseconds on the idle close's time line.
+    int64_t NowMs() const { return driven_ ? drivenMs_ : SteadyMs(); }
+
+    // The device closes idleCloseMs_ after what was just queued has played. The keeper is woken
     // only when it waits without a deadline: one it already waits for is checked again then, so
     // a spin's clicks, each a new deadline, do not wake it at every frame.
     void ArmClose(int64_t playMs) {
         const bool wasIdle = !closeAt_;
-        closeAt_ = Clock::now() + milliseconds(playMs + kIdleCloseMs);
+        closeAt_ = NowMs() + playMs + idleCloseMs_;
         if (wasIdle) wake_.notify_all();
+    }
+
+    // The keeper waits for a word, or for the close's deadline on the real clock. A driven
+    // clock's time is seen when it has moved: the test that moves it waits for that.
+    void KeeperWait(std::unique_lock<std::mutex>& lock, bool untilClose) {
+        if (driven_) {
+            seenMs_ = drivenMs_;
+            wake_.notify_all();
+            wake_.wait(lock);
+        } else if (untilClose) {
+            wake_.wait_until(lock, Clock::time_point(std::chrono::milliseconds(*closeAt_)));
+        } else {
+            wake_.wait(lock);
+        }
     }
 
     // The keeper: opens early when asked, closes the device once it has been idle long enough.
@@ -156,9 +195,9 @@ private:
                 PlayPending();
                 wake_.notify_all();
             } else if (!closeAt_) {
-                wake_.wait(lock);
-            } else if (Clock::now() < *closeAt_) {
-                wake_.wait_until(lock, *closeAt_);
+                KeeperWait(lock, false);
+            } else if (NowMs() < *closeAt_) {
+                KeeperWait(lock, true);
             } else if (const size_t queued = sdl_audio::QueuedSamples(); queued > 0) {
                 ArmClose(int64_t(queued) * 1000 / sdl_audio::kVoiceRate);   // still playing
             } else {
@@ -193,7 +232,11 @@ private:
     State state_ = State::Closed;
     bool openAsked_ = false;
     bool quit_ = false;
-    std::optional<Clock::time_point> closeAt_;
+    std::optional<int64_t> closeAt_;   // on NowMs()'s time line
+    int64_t idleCloseMs_ = kSoundIdleCloseMs;
+    bool driven_ = false;
+    int64_t drivenMs_ = 0;
+    int64_t seenMs_ = 0;   // the driven time the keeper last looked at
     struct Pending {
         const void* image;
         size_t size;
@@ -202,7 +245,10 @@ private:
     std::unordered_map<const void*, std::optional<std::vector<int16_t>>> decoded_;
 };
 
-Voice g_voice;
+Voice& TheVoice() {
+    static Voice* const voice = new Voice;
+    return *voice;
+}
 
 // The synchronous call returns when the sound has ended: at its length, or a little later while
 // the device still holds some of it, never later than the margin. A driven clock just moves on.
@@ -213,7 +259,7 @@ void WaitForEnd(int64_t lengthMs, bool playing) {
     }
     const int64_t start = MonotonicMs();
     SleepMs(lengthMs);
-    while (g_voice.Queued() > 0 && MonotonicMs() - start < lengthMs + kDrainMarginMs) SleepMs(1);
+    while (TheVoice().Queued() > 0 && MonotonicMs() - start < lengthMs + kDrainMarginMs) SleepMs(1);
 }
 
 } // namespace
@@ -222,9 +268,12 @@ void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
 
-void PrepareSound() { g_voice.OpenEarly(); }
-void ShutdownSound() { g_voice.Shutdown(); }
-bool SoundDeviceOpen() { return g_voice.IsOpen(); }
+void PrepareSound() { TheVoice().OpenEarly(); }
+void DriveSoundIdleClock(bool driven) { TheVoice().DriveIdleClock(driven); }
+void AdvanceSoundIdleClock(int64_t ms) { TheVoice().AdvanceIdleClock(ms); }
+void SetSoundIdleCloseMs(int64_t ms) { TheVoice().SetIdleCloseMs(ms); }
+void ShutdownSound() { TheVoice().Shutdown(); }
+bool SoundDeviceOpen() { return TheVoice().IsOpen(); }
 
 } // namespace platform
 
@@ -232,7 +281,7 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
     using namespace platform;
     if (g_recording) g_recorded.push_back({lpszSound, fuSound});
     if (!lpszSound) {   // no sound: stop the one playing
-        g_voice.Stop();
+        TheVoice().Stop();
         return TRUE;
     }
     if (!(fuSound & SND_MEMORY)) return FALSE;
@@ -242,7 +291,7 @@ BOOL sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
 
     // What the game drew before the sound is on the screen when it starts or while it blocks.
     PresentAll();
-    const std::optional<bool> played = g_voice.Play(lpszSound, size, (fuSound & SND_ASYNC) != 0);
+    const std::optional<bool> played = TheVoice().Play(lpszSound, size, (fuSound & SND_ASYNC) != 0);
     if (played == false) return FALSE;
     if (!(fuSound & SND_ASYNC)) WaitForEnd(WaveLengthMs(*info), played.has_value());
     return TRUE;

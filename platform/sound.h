@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/win_types.h"
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // lpszSound points at a whole RIFF WAVE image when SND_MEMORY is given (the only form supported).
@@ -26,8 +27,18 @@ int SoundNumberOf(const void* image);
 // probes for cards. The first sound joins it; without this call the first sound opens it. If no
 // sound comes, the device closes again like after any sound.
 void PrepareSound();
-// Closes the sound device (a later sound opens it again) and forgets the decoded sounds.
+// Closes the sound device (a later sound opens it again), forgets the decoded sounds and ends
+// the sound layer's thread. The program calls it before it ends.
 void ShutdownSound();
+// How long the device stays open after the last sound has played out: the clicks of one wheel
+// spin, a buzz after a click, the next card's sounds all find it open.
+constexpr int64_t kSoundIdleCloseMs = 1500;
+// For tests: the idle close timed on a clock that stands still (at 0) until
+// AdvanceSoundIdleClock moves it, which returns once the sound layer's thread has looked at the
+// new time; and another idle delay. ShutdownSound keeps both.
+void DriveSoundIdleClock(bool driven);
+void AdvanceSoundIdleClock(int64_t ms);
+void SetSoundIdleCloseMs(int64_t ms);
 // Whether the sound device is open now (after an early open under way has ended).
 bool SoundDeviceOpen();
 } // namespace platform

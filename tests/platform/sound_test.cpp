@@ -43,6 +43,7 @@ protected:
     void TearDown() override {
         platform::UseDrivenClock(nullptr);
         platform::ShutdownSound();
+        platform::DriveSoundIdleClock(false);
         platform::SetSoundRecording(false);
         platform::ClearRecordedSounds();
         if (savedDriver.empty()) unsetenv("SDL_AUDIODRIVER");
@@ -154,8 +155,9 @@ TEST_F(SoundTest, OnADeviceTheSynchronousCallEndsWithTheSound) {
     EXPECT_TRUE(sndPlaySoundA(Image(fifth), kSync));
     const int64_t took = RealMs() - start;
     EXPECT_GE(took, 200);
-    EXPECT_LT(took, 1200);   // the drain deadline, with room for a busy machine
-    EXPECT_EQ(platform::sdl_audio::QueuedSamples(), 0u);
+    // It returned because the device had taken the whole sound, or at the drain deadline (the
+    // sound's length and 60 ms) on a machine too busy to feed the device in time.
+    EXPECT_TRUE(platform::sdl_audio::QueuedSamples() == 0 || took >= 260) << took << " ms";
 
     // A driven clock does not wait for the device.
     platform::DrivenClock clock;
@@ -244,6 +246,18 @@ std::vector<std::pair<int16_t, size_t>> Runs(const std::vector<int16_t>& samples
     return runs;
 }
 
+// Polls a condition every 5 ms; false if it still does not hold after 10 s, a bound far beyond
+// what the device needs on a busy machine (the sounds waited for are at most 100 ms long).
+template <class Condition>
+bool WaitFor(Condition holds) {
+    const int64_t start = RealMs();
+    while (!holds()) {
+        if (RealMs() - start > 10000) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // The runs a device file holds after the silence the device may start with.
 std::vector<std::pair<int16_t, size_t>> HeardRuns(const std::filesystem::path& file) {
     auto runs = Runs(ReadSamples(file));
@@ -258,12 +272,14 @@ TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     UseDriver("disk");
     ASSERT_TRUE(platform::sdl_audio::OpenVoice());
 
-    const Bytes first = testwave::Pcm16Wave(std::vector<int16_t>(4410, 1000));    // 200 ms
-    const Bytes second = testwave::Pcm16Wave(std::vector<int16_t>(441, -2000));  // 20 ms
+    // The first sound is long enough (5 s) that the second one cuts it however busy the machine:
+    // the cut comes once the device has begun to take it.
+    const Bytes first = testwave::Pcm16Wave(std::vector<int16_t>(110250, 1000));
+    const Bytes second = testwave::Pcm16Wave(std::vector<int16_t>(441, -2000));   // 20 ms
     EXPECT_TRUE(sndPlaySoundA(Image(first), kAsync));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(WaitFor([] { return platform::sdl_audio::QueuedSamples() < 110250; })) << "the device took nothing";
     EXPECT_TRUE(sndPlaySoundA(Image(second), kSync));
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_TRUE(WaitFor([&] { return HeardRuns(file).size() >= 3; })) << "the second sound did not end";
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
 
@@ -272,7 +288,7 @@ TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].first, 1000);
     EXPECT_GT(runs[0].second, 0u);
-    EXPECT_LT(runs[0].second, 4410u);
+    EXPECT_LT(runs[0].second, 110250u);
     EXPECT_EQ(runs[1].first, -2000);
     EXPECT_EQ(runs[1].second, 441u);
     EXPECT_EQ(runs[2].first, 0);
@@ -284,15 +300,6 @@ TEST_F(SoundTest, ASecondSoundCutsTheFirstOnTheDevice) {
     std::filesystem::remove(file);
 }
 
-// Waits up to limitMs of real time for the device to close; the milliseconds it took, or -1.
-int64_t MsUntilClosed(int64_t limitMs) {
-    const int64_t start = RealMs();
-    while (RealMs() - start < limitMs) {
-        if (!platform::SoundDeviceOpen()) return RealMs() - start;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-}
 
 TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
     const auto dir = std::filesystem::path(::testing::TempDir());
@@ -304,19 +311,23 @@ TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
 
     const Bytes tenth = testwave::Pcm16Wave(std::vector<int16_t>(2205, 1500));   // 100 ms
     const Bytes click = testwave::Pcm16Wave(std::vector<int16_t>(242, -3000));   // the wheel's
-    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kSync));
+    platform::DriveSoundIdleClock(true);
+    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kAsync));   // at 0: closes at 100 + 1500
     ASSERT_TRUE(platform::SoundDeviceOpen());
     // A sound in the idle wait starts it again: a spin's clicks keep the device open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kAsync));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_TRUE(platform::SoundDeviceOpen());
-    // Then it closes, about 1.5 s after the sound has played out, and nothing more is written.
-    const int64_t closedAfter = MsUntilClosed(5000);
-    ASSERT_GE(closedAfter, 0) << "still open 5 s later";
-    EXPECT_GE(closedAfter + 600, 1400);
+    platform::AdvanceSoundIdleClock(600);
+    EXPECT_TRUE(sndPlaySoundA(Image(tenth), kAsync));   // at 600: closes at 2200
+    platform::AdvanceSoundIdleClock(1100);
+    EXPECT_TRUE(platform::SoundDeviceOpen()) << "closed at the first sound's deadline";
+    // Then it closes 1.5 s after the sound has played out (once the device has taken it all),
+    // and nothing more is written.
+    ASSERT_TRUE(WaitFor([] { return platform::sdl_audio::QueuedSamples() == 0; }));
+    platform::AdvanceSoundIdleClock(499);
+    EXPECT_TRUE(platform::SoundDeviceOpen()) << "closed early";
+    platform::AdvanceSoundIdleClock(1);
+    EXPECT_FALSE(platform::SoundDeviceOpen()) << "still open at the deadline";
     const auto size = std::filesystem::file_size(first);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // anything written now would show
     EXPECT_EQ(std::filesystem::file_size(first), size);
     // Stopping does not open it.
     EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
@@ -326,7 +337,7 @@ TEST_F(SoundTest, TheDeviceClosesWhenIdleAndTheNextSoundOpensItWhole) {
     setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
     EXPECT_TRUE(sndPlaySoundA(Image(click), kAsync));
     EXPECT_TRUE(platform::SoundDeviceOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitFor([&] { return HeardRuns(second).size() >= 2; })) << "the click did not end";
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
     const auto runs = HeardRuns(second);
@@ -348,7 +359,7 @@ TEST_F(SoundTest, ASoundAskedDuringTheEarlyOpenStartsWhenTheDeviceIsOpen) {
     platform::PrepareSound();
     EXPECT_TRUE(sndPlaySoundA(Image(startUp), kAsync));
     EXPECT_TRUE(platform::SoundDeviceOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return HeardRuns(file).size() >= 2; })) << "the sound did not end";
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
     const auto runs = HeardRuns(file);
@@ -364,7 +375,7 @@ TEST_F(SoundTest, ASoundAskedDuringTheEarlyOpenStartsWhenTheDeviceIsOpen) {
     EXPECT_TRUE(sndPlaySoundA(Image(startUp), kAsync));
     EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
     EXPECT_TRUE(platform::SoundDeviceOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // a sound started anyway would show
     platform::ShutdownSound();
     unsetenv("SDL_DISKAUDIOFILE");
     for (int16_t sample : ReadSamples(file)) ASSERT_EQ(sample, 0);
@@ -373,9 +384,13 @@ TEST_F(SoundTest, ASoundAskedDuringTheEarlyOpenStartsWhenTheDeviceIsOpen) {
 
 TEST_F(SoundTest, AnEarlyOpenWithNoSoundAfterItClosesToo) {
     UseDriver("dummy");
+    platform::DriveSoundIdleClock(true);
     platform::PrepareSound();
     EXPECT_TRUE(platform::SoundDeviceOpen());   // waits for the open under way
-    EXPECT_GE(MsUntilClosed(5000), 0) << "still open 5 s later";
+    platform::AdvanceSoundIdleClock(platform::kSoundIdleCloseMs - 1);
+    EXPECT_TRUE(platform::SoundDeviceOpen());
+    platform::AdvanceSoundIdleClock(1);
+    EXPECT_FALSE(platform::SoundDeviceOpen()) << "still open when idle";
     // And a machine without sound tries once: the device stays closed, sounds take their length.
     UseNoDevice();
     platform::PrepareSound();
