@@ -42,6 +42,9 @@ TEST=(
   # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
   # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
   pulseaudio pulseaudio-utils dbus-x11
+  # the Wayland test: weston in a window of a headless sway, whose pointer the test moves and
+  # presses (through virtual_pointer.py, on python3), and grim's screenshots of it
+  sway grim
 )
 
 case "${1:-test}" in

@@ -15,6 +15,7 @@
 set -euo pipefail
 
 E2E_NAME="" PROG="" E2E_WORK="" GAME_PID="" WID="" E2E_PID="" E2E_STATUS=""
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_PIDS=()
 E2E_CLEANUPS=()
 
@@ -177,16 +178,24 @@ e2e_wait_exit() {
     e2e_fail "process $pid still running after $2 s"
 }
 
-# e2e_weston WxH [SCALE]: a Weston compositor (desktop shell, no weston.ini) shown in a WxH
-# window of the script's X server, at an output scale (1 unless given), with XWayland; waited
-# for until it takes clients. Exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started
+# e2e_weston WxH [SCALE [sway]]: a Weston compositor (desktop shell, no weston.ini) with a WxH
+# output at an output scale (1 unless given), with XWayland, waited for until it takes clients and
+# its shell has drawn its panel. Shown in a window of the script's X server, or with "sway" in a
+# window of e2e_sway's compositor (weston's Wayland back end), where e2e_weston_click and
+# e2e_weston_shot reach it. Exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY for what is started
 # after it; XWayland's display in $E2E_XWAYLAND, the compositor's pid in $E2E_WESTON_PID.
 e2e_weston() {
-    local width=${1%x*} height=${1#*x} scale=${2:-1}
+    local width=${1%x*} height=${1#*x} scale=${2:-1} backend=(--backend=x11-backend.so)
     command -v weston >/dev/null || e2e_fail "weston is not installed"
+    if [ "${3:-}" = sway ]; then
+        [ -n "${E2E_SWAY_DISPLAY:-}" ] || e2e_fail "e2e_weston in sway needs e2e_sway first"
+        # Only an X server makes the folder of X sockets, and weston's XWayland dies without it.
+        [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+        backend=(--backend=wayland-backend.so --display="$E2E_SWAY_DISPLAY" --use-pixman)
+    fi
     export XDG_RUNTIME_DIR="$E2E_WORK/xdg-runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    e2e_spawn env HOME="$E2E_WORK/wm-home" weston --no-config --backend=x11-backend.so --socket=wayland-e2e \
+    e2e_spawn env HOME="$E2E_WORK/wm-home" weston --no-config "${backend[@]}" --socket=wayland-e2e \
         --idle-time=0 --xwayland --scale="$scale" --width=$((width / scale)) --height=$((height / scale)) \
         >"$E2E_WORK/weston.log" 2>&1
     E2E_WESTON_PID=$E2E_PID
@@ -196,7 +205,105 @@ e2e_weston() {
         e2e_fail "weston started no XWayland: $(tail -n 5 "$E2E_WORK/weston.log")"
     E2E_XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_WORK/weston.log" | head -n1)
     export WAYLAND_DISPLAY=wayland-e2e
-    sleep 1 # its shell's panel and background
+    if [ "${3:-}" != sway ]; then
+        sleep 1 # its shell's panel and background
+        return 0
+    fi
+    E2E_WESTON_SIZE=${width}x$height
+    local origin=""
+    for _ in $(seq 200); do
+        origin=$(e2e_weston_origin "$width" "$height") && break
+        sleep 0.1
+    done
+    [ -n "$origin" ] || e2e_fail "weston's window is not shown in sway: $(tail -n 5 "$E2E_WORK/weston.log")"
+    read -r E2E_WESTON_X E2E_WESTON_Y <<<"$origin"
+    e2e_until 20 e2e_weston_shell_drawn || e2e_fail "weston's shell drew no panel and background"
+}
+
+# "X Y" of weston's output in sway's layout, once sway has put its window at the top left: the
+# window's frame is as wide on the left, the right and the bottom, and has a title bar on top.
+e2e_weston_origin() { # width height
+    swaymsg -t get_tree -r | python3 -c '
+import json, sys
+width, height = int(sys.argv[1]), int(sys.argv[2])
+def nodes(n):
+    yield n
+    for child in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from nodes(child)
+for n in nodes(json.load(sys.stdin)):
+    r = n["rect"]
+    if (n.get("name") or "").startswith("Weston Compositor") and r["width"] >= width and r["x"] == r["y"] == 0:
+        side = (r["width"] - width) // 2
+        print(r["x"] + side, r["y"] + r["height"] - height - side)
+        sys.exit(0)
+sys.exit(1)' "$1" "$2"
+}
+
+# True once weston's panel (dark, along the top) and background (lighter, below) are drawn.
+e2e_weston_shell_drawn() {
+    e2e_weston_shot shell &&
+        [ "$(convert "$E2E_WORK/shell.png" -format '%[fx:p{w/2,10}.intensity < 0.3 && p{10,h-10}.intensity > 0.3]' info:)" = 1 ]
+}
+
+# e2e_weston_shot NAME: a screenshot of weston's output in sway to $E2E_WORK/NAME.png.
+e2e_weston_shot() {
+    WAYLAND_DISPLAY=$E2E_SWAY_DISPLAY grim -l 1 -g "$E2E_WESTON_X,$E2E_WESTON_Y $E2E_WESTON_SIZE" "$E2E_WORK/$1.png"
+}
+
+# e2e_weston_click X Y: a left click at pixel X,Y of weston's output, through sway's pointer.
+e2e_weston_click() { e2e_sway_pointer click $((E2E_WESTON_X + $1)) $((E2E_WESTON_Y + $2)); }
+
+# e2e_sway WxH: a sway compositor with no screen, GPU, X server or input device (its headless
+# back end, software rendering) and one WxH output, every window floating at its top left, and a
+# pointer of the script's own (virtual_pointer.py) that e2e_sway_pointer moves and presses: to
+# sway it is a mouse, so what it does reaches the window under it as a player's mouse would.
+# sway will not run as root: as root it runs as nobody, in a runtime directory of its own outside
+# $E2E_WORK. Its socket's path in $E2E_SWAY_DISPLAY; SWAYSOCK exported, for swaymsg.
+e2e_sway() {
+    local width=${1%x*} height=${1#*x} dir user=() socket
+    command -v sway >/dev/null || e2e_fail "sway is not installed"
+    dir=$(mktemp -d /tmp/e2e-sway.XXXXXX)
+    e2e_on_cleanup "rm -rf '$dir'"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown nobody:nogroup "$dir"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    cat >"$dir/config" <<EOF
+output HEADLESS-1 mode ${width}x$height position 0 0 scale 1
+xwayland disable
+swaynag_command -
+default_border none
+default_floating_border none
+focus_follows_mouse no
+for_window [title=".*"] floating enable, move position 0 0
+EOF
+    export SWAYSOCK="$dir/ipc.sock"
+    e2e_spawn env HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        "${user[@]}" sway -c "$dir/config" >"$E2E_WORK/sway.log" 2>&1
+    E2E_SWAY_PID=$E2E_PID
+    e2e_until 20 swaymsg -t get_outputs || e2e_fail "sway did not start: $(tail -n 5 "$E2E_WORK/sway.log")"
+    for socket in "$dir"/wayland-*; do [ -S "$socket" ] && E2E_SWAY_DISPLAY=$socket; done
+    [ -n "${E2E_SWAY_DISPLAY:-}" ] || e2e_fail "sway has no Wayland socket in $dir"
+    # Both ends of each pipe opened read-write: neither side waits for the other to open it.
+    mkfifo "$E2E_WORK/pointer.in" "$E2E_WORK/pointer.out"
+    WAYLAND_DISPLAY=$E2E_SWAY_DISPLAY python3 "$E2E_DIR/virtual_pointer.py" "$width" "$height" \
+        <"$E2E_WORK/pointer.in" >"$E2E_WORK/pointer.out" 2>"$E2E_WORK/pointer.log" &
+    E2E_PIDS+=("$!")
+    exec {E2E_POINTER_IN}<>"$E2E_WORK/pointer.in" {E2E_POINTER_OUT}<>"$E2E_WORK/pointer.out"
+    e2e_sway_reply ready
+}
+
+# e2e_sway_pointer move|click X Y: the script's pointer to pixel X,Y of sway's layout (and a left
+# click there); returns once sway has handled it.
+e2e_sway_pointer() {
+    echo "$*" >&"$E2E_POINTER_IN"
+    e2e_sway_reply ok
+}
+
+e2e_sway_reply() {
+    local reply
+    read -r -t 10 -u "$E2E_POINTER_OUT" reply || reply="no answer within 10 s"
+    [ "$reply" = "$1" ] || e2e_fail "the pointer in sway: $reply $(cat "$E2E_WORK/pointer.log")"
 }
 
 # e2e_pulse: a PulseAudio of the script's own, as a desktop user's: one null sink "e2e" (record
