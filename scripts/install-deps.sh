@@ -22,8 +22,9 @@ PACKAGE=(dpkg-dev file)
 
 # Only the tests use these; none of it is needed to build or play the game.
 TEST=(
-  # the unit tests and the in-process benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the unit tests and the in-process benchmarks; mold links the test binaries and the
+  # sanitizer builds (GNU ld when it is missing)
+  libgtest-dev libgmock-dev libbenchmark-dev mold
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
@@ -37,8 +38,9 @@ TEST=(
   # the window's icon and app id: openbox's title bar, native Wayland in Weston, pixel checks
   # (qt6-wayland is also what a Wayland session runs the game with: the .deb recommends it)
   openbox weston qt6-wayland python3
-  # the window managers the frame is tested under, and XWayland in Weston
-  xfwm4 metacity xwayland
+  # the window managers the frame is tested under, and XWayland in Weston; twm (with the core
+  # fonts its captions are drawn in) publishes no frame extents (frame_margins_test)
+  xfwm4 metacity xwayland twm xfonts-base
   # the sound server test: a user-level PulseAudio, pactl and parec, the recording's analysis;
   # dbus-launch, which libdbus runs when there is no session bus (the game must not wait for it)
   pulseaudio pulseaudio-utils dbus-x11
