@@ -1,5 +1,6 @@
 // The main of the benchmarks: a QApplication on the offscreen platform and SDL's dummy audio
 // driver unless the caller chose others, then Google Benchmark.
+#include "platform/sound.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::PrepareSoundEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -268,6 +268,7 @@ void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
 
+void PrepareSoundEnvironment() { sdl_audio::SetEnvironment(); }
 void PrepareSound() { TheVoice().OpenEarly(); }
 void DriveSoundIdleClock(bool driven) { TheVoice().DriveIdleClock(driven); }
 void AdvanceSoundIdleClock(int64_t ms) { TheVoice().AdvanceIdleClock(ms); }

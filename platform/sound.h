@@ -22,6 +22,9 @@ void ClearRecordedSounds();
 int WaveLengthMs(const void* image, size_t size);
 // The number of the "sound" resource whose image this is, or -1.
 int SoundNumberOf(const void* image);
+// Sets what the sound library reads from the environment. Call it before any thread starts (it
+// changes the environment) and before the first sound.
+void PrepareSoundEnvironment();
 // Starts opening the sound device on the sound layer's own thread, so that the first sound (the
 // start-up sound, at the first paint) does not wait while a sound server is reached or ALSA
 // probes for cards. The first sound joins it; without this call the first sound opens it. If no

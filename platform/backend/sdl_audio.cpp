@@ -3,6 +3,7 @@
 #include "platform/sound_outputs.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -31,10 +32,18 @@ void QuietAlsa() {
 
 } // namespace
 
+void SetEnvironment() {
+    // A short last ADPCM block still holds samples: decode them (SDL drops the block by default).
+    // Through the environment, which SDL reads for a hint nobody has set: setting the hint itself
+    // at a decode would race with SDL's audio thread, which reads hints while it plays.
+    setenv("SDL_WAVE_TRUNCATION", "dropframe", 1);
+    // SIGTERM and SIGINT end the program, as they end any X client; SDL would otherwise turn
+    // them into its own quit event, which nothing here reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+}
+
 std::optional<std::vector<int16_t>> DecodeForVoice(const void* image, size_t size) {
     if (!image || size == 0 || size > size_t(SDL_MAX_SINT32)) return std::nullopt;
-    // A short last ADPCM block still holds samples: decode them (SDL drops the block by default).
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_RWops* rw = SDL_RWFromConstMem(image, int(size));
     SDL_AudioSpec audio{};
     Uint8* wave = nullptr;

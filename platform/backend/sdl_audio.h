@@ -13,6 +13,10 @@ namespace platform::sdl_audio {
 constexpr int kVoiceRate = 22050;
 constexpr int kVoiceBufferSamples = 256;
 
+// Sets what SDL reads from the environment; before any thread starts (it changes the
+// environment), and before the first decode.
+void SetEnvironment();
+
 // Decodes a whole image (PCM 8 or 16 bit, Microsoft ADPCM) and converts it to the voice's
 // format; needs no device. nullopt if SDL cannot read it.
 std::optional<std::vector<int16_t>> DecodeForVoice(const void* image, size_t size);

@@ -78,9 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!IsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", QtBackend(), 1);
-    // SIGTERM and SIGINT end the program, as they end any X client; SDL would otherwise turn
-    // them into its own quit event, which nothing here reads.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    platform::PrepareSoundEnvironment();
 
     platform::SetEmulatedScreen(options.screen);
     platform::SetIterationPs(options.iterationPs);
