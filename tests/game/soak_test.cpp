@@ -16,8 +16,9 @@
 #include <sstream>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's own count of live heap bytes (GCC ships no header for it).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer's own count of live heap bytes: its allocator replaces malloc's (GCC ships no
+// header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -35,7 +36,7 @@ long EnvNumber(const char* name, long fallback) {
 }
 
 size_t BytesInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
