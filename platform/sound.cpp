@@ -141,7 +141,10 @@ private:
     }
 
     void StartKeeper() {
-        if (!keeper_.joinable()) keeper_ = std::thread([this] { Keep(); });
+        if (!keeper_.joinable()) keeper_ = std::thread([this] {
+            Keep();
+            sdl_audio::EndThread();
+        });
     }
 
     void Opened(bool ok) {

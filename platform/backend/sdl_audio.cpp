@@ -108,4 +108,6 @@ void CloseVoice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void EndThread() { SDL_TLSCleanup(); }
+
 } // namespace platform::sdl_audio

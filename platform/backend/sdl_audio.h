@@ -30,5 +30,8 @@ void StopVoice();
 size_t QueuedSamples();
 // Closes the device and SDL's audio subsystem; a closed voice may be opened again.
 void CloseVoice();
+// Frees what SDL keeps for the calling thread (its last error); called by a thread of the
+// program's that used SDL, before it ends.
+void EndThread();
 
 } // namespace platform::sdl_audio

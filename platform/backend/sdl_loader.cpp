@@ -60,20 +60,32 @@ template <class F> F Resolve(const char* name, void*& cached, unsigned& generati
         if (real) real ARGS;                                                                     \
     }
 
-// Shutting down a subsystem never loads the library; the last one shut down on a machine where
-// no device ever opened unloads it, and gives the memory its start-up used back to the system.
+// Shutting down a subsystem never loads the library. The last one shut down ends SDL altogether
+// (SDL_Quit), so that what SDL keeps until then (its hints and their callbacks) is freed rather
+// than lost; on a machine where no device ever opened it also unloads the library, and gives the
+// memory its start-up used back to the system.
 extern "C" void SDLCALL SDL_QuitSubSystem(Uint32 flags) {
-    static void *quitCached = nullptr, *wasInitCached = nullptr;
-    static unsigned quitGeneration = 0, wasInitGeneration = 0;
+    static void *quitCached = nullptr, *wasInitCached = nullptr, *quitAllCached = nullptr;
+    static unsigned quitGeneration = 0, wasInitGeneration = 0, quitAllGeneration = 0;
     const auto quit = Resolve<void(SDLCALL*)(Uint32)>("SDL_QuitSubSystem", quitCached, quitGeneration, false);
     if (!quit) return;
     quit(flags);
     const auto wasInit = Resolve<Uint32(SDLCALL*)(Uint32)>("SDL_WasInit", wasInitCached, wasInitGeneration, false);
+    if (!wasInit || wasInit(0) != 0) return;
+    if (const auto quitAll = Resolve<void(SDLCALL*)(void)>("SDL_Quit", quitAllCached, quitAllGeneration, false)) quitAll();
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_deviceOpened || !wasInit || wasInit(0) != 0) return;
+    if (g_deviceOpened) return;
     dlclose(g_library);
     g_library = nullptr;
     malloc_trim(0);
+}
+
+// What SDL keeps for a thread it did not make (its error text) is freed by this call before the
+// thread ends; it never loads the library.
+extern "C" void SDLCALL SDL_TLSCleanup(void) {
+    static void* cached = nullptr;
+    static unsigned generation = 0;
+    if (const auto cleanup = Resolve<void(SDLCALL*)(void)>("SDL_TLSCleanup", cached, generation, false)) cleanup();
 }
 
 extern "C" SDL_AudioDeviceID SDLCALL SDL_OpenAudioDevice(const char* device, int iscapture, const SDL_AudioSpec* desired,
