@@ -1,19 +1,24 @@
 # The two commands of a fresh Debian 12 machine: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps deps-test build build-game build-asan check-e2e clean format
+.PHONY: run test deps deps-test build build-game build-asan build-tsan clean format
 
 # `make run` installs only what building and playing need; `make test` adds the test tools.
 run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-test: deps-test build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+# The plain build's tests (headless and end-to-end), then the headless tests under AddressSanitizer
+# (with LeakSanitizer) and UndefinedBehaviorSanitizer, then under ThreadSanitizer with the real
+# program built with it. Skipped tests are listed with their reasons at the end of each run.
+test: deps-test build build-asan build-tsan
+	cd $(BUILD) && { ctest --output-on-failure -j$(JOBS); s=$$?; ../tests/skipped_summary.sh; exit $$s; }
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
 
 deps:
 	@scripts/install-deps.sh run
@@ -23,20 +28,31 @@ deps-test:
 
 # The tests and benchmarks are configured when their libraries are installed (make test
 # installs them and requires them); the game alone builds without them.
+# What the tests run: the program (with its print module) and the test binaries; the benchmarks
+# are configured too, and built by `make bench`.
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake --build $(BUILD) -j$(JOBS) --target sumbrix sumbrix_tests
+
+.PHONY: bench
+bench: deps-test
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_bench
 
 build-game:
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
 
 build-asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=ON -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=address -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sumbrix_tests
 
+build-tsan:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=thread -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target sumbrix_tests sumbrix
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
