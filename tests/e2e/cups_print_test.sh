@@ -16,8 +16,9 @@ cupsd_pid=""
 fail() { echo "cups_print_test: FAIL: $*" >&2; [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2; exit 1; }
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "cups_print_test: SKIP: the cups-pdf backend runs only for a scheduler started as root"
-    exit 0
+    # 77: ctest's SKIP_RETURN_CODE for the end-to-end tests.
+    echo "skipped (needs root): printing through cups-pdf, whose backend runs only for a scheduler started as root"
+    exit 77
 fi
 command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command -v pdftotext >/dev/null ||
     bash "$here/../../scripts/install-deps.sh" test

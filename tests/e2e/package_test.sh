@@ -108,13 +108,11 @@ if [ "$(id -u)" -ne 0 ]; then
     if sudo -n true 2>/dev/null; then
         SUDO="sudo -n"
     else
-        echo "SKIPPED: installing, starting and removing the package need root or passwordless sudo"
-        exit 0
+        e2e_skip "needs root or passwordless sudo" "installing, starting and removing the package (its build, contents and checks passed)"
     fi
 fi
 if dpkg-query -W -f='${Status}' sumbrix 2>/dev/null | grep -q 'install ok installed'; then
-    echo "SKIPPED: sumbrix is already installed on this machine; not replacing and removing it"
-    exit 0
+    e2e_skip "sumbrix is installed here" "not replacing and removing the installed package (its build, contents and checks passed)"
 fi
 
 step "installing with apt-get"
