@@ -11,15 +11,14 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
 prog=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-work=$(mktemp -d /tmp/sumbrix-cups.XXXXXX)
-cupsd_pid=""
-fail() { echo "cups_print_test: FAIL: $*" >&2; [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2; exit 1; }
-
 if [ "$(id -u)" -ne 0 ]; then
     # 77: ctest's SKIP_RETURN_CODE for the end-to-end tests.
     echo "skipped (needs root): printing through cups-pdf, whose backend runs only for a scheduler started as root"
     exit 77
 fi
+work=$(mktemp -d /tmp/sumbrix-cups.XXXXXX)
+cupsd_pid=""
+fail() { echo "cups_print_test: FAIL: $*" >&2; [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2; exit 1; }
 command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command -v pdftotext >/dev/null ||
     bash "$here/../../scripts/install-deps.sh" test
 # cups-pdf writes into the job owner's ~/PDF and its own spool folder, whichever scheduler runs
