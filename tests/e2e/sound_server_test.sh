@@ -29,10 +29,16 @@ mapped_ms=$(ms_between "$started" "$(now)")
 echo "  mapped ${mapped_ms} ms after the start"
 unset HOME XDG_RUNTIME_DIR
 eval "$saved_env"
+# A dbus-launch started since the game, on its display. (One started before may be left from an
+# X server of another test that had the same display number and has just ended.)
+started_ticks() { awk '{ print $22 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+game_ticks=$(started_ticks "$GAME_PID")
 for comm in /proc/[0-9]*/comm; do
     [ "$(cat "$comm" 2>/dev/null)" = dbus-launch ] || continue
-    { tr '\0' '\n' <"${comm%/comm}/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
-        e2e_fail "dbus-launch ran on the game's display (pid ${comm//[^0-9]/})"
+    pid=${comm//[^0-9]/}
+    [ "$(started_ticks "$pid")" -ge "$game_ticks" ] || continue
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
+        e2e_fail "dbus-launch ran on the game's display (pid $pid)"
 done
 # The bug was two 3-s waits; a second and a half of slack for a busy machine.
 [ "$mapped_ms" -lt 2500 ] || e2e_fail "the window mapped ${mapped_ms} ms after the start"
