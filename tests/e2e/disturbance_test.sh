@@ -75,16 +75,12 @@ uncover() { echo windowunmap "${cover_wid[$1]}"; }
 start_cover cover 500 360
 start_cover cover-all "$W" "$H"
 
-# Everything the window can go through, a tenth of a second in each state: early in a spin the
-# wheel's frames come 13 to 40 ms apart, so each state sees frames drawn and presented.
+# Everything the window can go through (the set's end below goes through the same), a tenth of
+# a second in each state: early in a spin the wheel's frames come 13 to 40 ms apart, so each
+# state sees frames drawn and presented.
 disturb_slowly() {
     xdotool windowsize "$wid" 700 500 sleep 0.1 windowunmap --sync "$wid" sleep 0.1 windowmap --sync "$wid" sleep 0.1 \
         $(cover_at cover 150 120) sleep 0.1 $(uncover cover) windowsize "$wid" "$W" "$H"
-}
-# The same, as quickly as the X server takes it, in order: the set-end sound lasts 0.75 s.
-disturb_quickly() {
-    xdotool windowunmap "$wid" windowmap "$wid" $(cover_at cover 100 80) $(uncover cover) \
-        windowsize "$wid" 800 600 windowsize "$wid" "$W" "$H"
 }
 # still_in_handler WHAT: the game still sleeps in the handler the disturbances were made in
 # (looked at for a moment, as it also draws between its sleeps).
@@ -140,13 +136,20 @@ alive
 shot before-end
 step "the set-end sound while the window is disturbed"
 # The set's end empties the row, plays its sound to the end (0.75 s, the handler sleeping) and
-# fills the row again.
+# fills the row again. The same disturbances, all at once, by x_disturb.py: started and
+# connected before the click, it sends them as soon as it sees the game sleep in the sound
+# (xdotool, started then, can take half the sound to begin on a busy machine).
+e2e_spawn "$E2E_PYTHON" "$E2E_HERE/x_disturb.py" "$game_pid" "$wid" "$W" "$H" "${cover_wid[cover]}" 100 80 >"$work/disturb.out"
+disturber=$E2E_PID
+e2e_wait 10 grep -q ready "$work/disturb.out" || fail "x_disturb.py did not start: $(cat "$work/disturb.out")"
 click "$(slot_x 10)" "$deck_y"
-e2e_wait 5 e2e_in_handler || fail "the set's end did not begin"
-began=$(e2e_now_ms)
-disturb_quickly
-echo "  disturbed within $(($(e2e_now_ms) - began)) ms of seeing the set-end sound play"
-still_in_handler "the set-end sound"
+e2e_wait_exit "$disturber" 10
+echo "  $(tail -n1 "$work/disturb.out")"
+case $E2E_STATUS in
+0) ;;
+1) fail "the set-end sound was over before the disturbances were" ;;
+*) fail "the set's end did not begin: $(tail -n1 "$work/disturb.out")" ;;
+esac
 check_board "after the set end"
 # The row is full again, as at the start.
 convert "$work/start.ppm" -crop "723x135+${deck_left}+$((94 + bar))" +repage "$work/row-start.ppm"

@@ -230,7 +230,11 @@ e2e_other_window() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null 
 # True while the game's main thread sleeps inside a handler (the wheel's pause between frames,
 # a sound played to its end: the kernel has it in hrtimer_nanosleep), not in its event loop's
 # poll.
-e2e_in_handler() { [ "$(cat "/proc/$GAME_PID/task/$GAME_PID/wchan" 2>/dev/null)" = hrtimer_nanosleep ]; }
+e2e_in_handler() {
+    local wchan=""
+    read -r wchan <"/proc/$GAME_PID/task/$GAME_PID/wchan" 2>/dev/null || true
+    [ "$wchan" = hrtimer_nanosleep ]
+}
 
 # e2e_idle [SECONDS]: waits (10 s unless given) until the game's event loop has answered two
 # pings in a row on $WID: no handler blocks it any more (a wheel spin, a sound played to its
