@@ -16,7 +16,7 @@ run: deps build-game
 # (with LeakSanitizer) and UndefinedBehaviorSanitizer, then under ThreadSanitizer with the real
 # program built with it. Skipped tests are listed with their reasons at the end of each run.
 test: deps-test build build-asan build-tsan
-	cd $(BUILD) && { ctest --output-on-failure -j$(JOBS); s=$$?; ../tests/skipped_summary.sh; exit $$s; }
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS); s=$$?; tests/skipped_summary.sh $(BUILD); exit $$s
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
 

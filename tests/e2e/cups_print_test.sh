@@ -11,16 +11,22 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
 prog=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
+if [ "$(id -u)" -ne 0 ]; then
+    # 77: ctest's SKIP_RETURN_CODE for the end-to-end tests.
+    echo "skipped (needs root): printing through cups-pdf, whose backend runs only for a scheduler started as root"
+    exit 77
+fi
 work=$(mktemp -d /tmp/sumbrix-cups.XXXXXX)
 cupsd_pid=""
 fail() { echo "cups_print_test: FAIL: $*" >&2; [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2; exit 1; }
-
-if [ "$(id -u)" -ne 0 ]; then
-    echo "cups_print_test: SKIP: the cups-pdf backend runs only for a scheduler started as root"
-    exit 0
-fi
 command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command -v pdftotext >/dev/null ||
     bash "$here/../../scripts/install-deps.sh" test
+# cups-pdf writes into the job owner's ~/PDF and its own spool folder, whichever scheduler runs
+# it: a run from another checkout on this machine waits for this one.
+lock=/tmp/sumbrix-cups-pdf.lock
+[ -e "$lock" ] || (umask 022 && : >>"$lock")
+exec 9<"$lock"
+flock -w 600 9 || { rm -rf "$work"; fail "another print test has held $lock for 10 minutes"; }
 
 # cups-pdf writes into the job owner's ~/PDF; whatever it writes there for this test goes again.
 out_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
@@ -88,19 +94,17 @@ lpadmin -p SumbrixPDF -o PageSize=A4
 lpadmin -d SumbrixPDF
 lpstat -d | grep -q SumbrixPDF || fail "SumbrixPDF is not the default queue"
 
-# Waits for the queue to finish its jobs, then names the one new PDF in ~/PDF.
+# Waits (30 s at most) for the queue to have finished its jobs: cups-pdf has written its PDF to
+# ~/PDF by then, whole. Names the one new PDF there.
 new_pdf() {
-    for _ in $(seq 300); do
-        [ -z "$(lpstat -o 2>/dev/null)" ] && break
+    local end=$((SECONDS + 30)) f
+    until [ -z "$(lpstat -o 2>/dev/null)" ]; do
+        [ "$SECONDS" -lt "$end" ] || fail "the queue still holds a job after 30 s: $(lpstat -o)"
         sleep 0.1
     done
-    local f
-    for _ in $(seq 100); do
-        f=$(comm -13 "$work/before" <(listing) | grep '\.pdf$' | head -n1) || true
-        [ -n "$f" ] && { sleep 0.5; echo "$out_dir/$f"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    f=$(comm -13 "$work/before" <(listing) | grep '\.pdf$' | head -n1) || true
+    [ -n "$f" ] || return 1
+    echo "$out_dir/$f"
 }
 
 # The job as the program handed it to the queue (kept in the spool): one page, named after the

@@ -11,16 +11,18 @@ ulimit -c 0
 # manager), the first white row at its left edge.
 client_top() {
     local y
-    for y in $(seq 0 60); do
-        [ "$(e2e_colour "$1" 5 "$y")" = "255,255,255" ] && { echo "$y"; return; }
-    done
-    e2e_fail "no client area below the menu bar"
+    y=$(e2e_client_top "$1")
+    [ "${y:-0}" -gt 0 ] || e2e_fail "no client area below the menu bar"
+    echo "$y"
 }
 
 # Pixels that differ between two screenshots in a rectangle of the client area.
 differ() { # name1 name2 left top width height
     compare -metric AE -extract "$5x$6+$3+$4" "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true
 }
+
+# spinning PHASE TOP: true once the wheel differs from its picture at the start.
+spinning() { e2e_shot "$1-during" && [ "$(differ "$1-start" "$1-during" 455 $((357 + $2)) 110 131)" -gt 100 ]; }
 
 # phase NAME: starts the game in an X server of its own, brings it into the phase, ends the
 # X server and times the program's leaving.
@@ -34,18 +36,19 @@ phase() {
     top=$(client_top "$1-start")
     case $1 in
     spin)
-        # The wheel's speed control plays a demonstration spin of about three seconds.
+        # The wheel's speed control plays a demonstration spin of at least 2 s from the click
+        # (3 s by the whole-second clock, then a few frames to a face): the server is ended
+        # within 1.8 s of the click, so during it.
+        local clicked
+        clicked=$(e2e_now_ms)
         xdotool mousemove 585 $((422 + top)) click 1
-        sleep 0.8
-        e2e_shot "$1-during"
-        [ "$(differ "$1-start" "$1-during" 455 $((357 + top)) 110 131)" -gt 100 ] || e2e_fail "the wheel is not spinning"
+        e2e_wait 5 spinning "$1" "$top" || e2e_fail "the wheel is not spinning"
+        [ $(($(e2e_now_ms) - clicked)) -lt 1800 ] || e2e_fail "the spin was seen only $(($(e2e_now_ms) - clicked)) ms after the click"
         ;;
     about)
         xdotool windowfocus --sync "$WID"
-        xdotool key --clearmodifiers alt+h
-        sleep 0.3
-        xdotool key a
-        e2e_until 5 xdotool search --onlyvisible --name '^About Sumbrix$' || e2e_fail "the About box did not open"
+        xdotool key --clearmodifiers alt+h a
+        e2e_wait 5 xdotool search --onlyvisible --name '^About Sumbrix$' || e2e_fail "the About box did not open"
         ;;
     esac
     local started=$EPOCHREALTIME

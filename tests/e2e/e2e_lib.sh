@@ -10,12 +10,18 @@
 #     e2e_shot start                   # $E2E_WORK/start.png
 #
 # Screenshots are copied to $SUMBRIX_E2E_SHOTS when it is set, and on a failure (to the e2e
-# folder beside the program when it is not).
+# folder beside the program when it is not). A script that cannot run here (not root, say) leaves
+# with e2e_skip: status 77, which ctest counts as skipped, and one line that says why.
 # shellcheck shell=bash
 set -euo pipefail
 
 E2E_NAME="" PROG="" E2E_WORK="" GAME_PID="" WID="" E2E_PID="" E2E_STATUS=""
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_HERE=$E2E_DIR
+# The system's Python (the package python3) before any other on the PATH: a version manager's
+# shim on the PATH takes a second to start it.
+E2E_PYTHON=/usr/bin/python3
+[ -x "$E2E_PYTHON" ] || E2E_PYTHON=$(command -v python3)
 E2E_PIDS=()
 E2E_CLEANUPS=()
 
@@ -31,6 +37,13 @@ e2e_init() {
 }
 
 e2e_step() { echo "== $*"; }
+
+# e2e_skip WHY WHAT: the script cannot run here; says so in one line ("skipped (needs root):
+# installing the package") and leaves with 77, ctest's SKIP_RETURN_CODE for these tests.
+e2e_skip() {
+    echo "skipped ($1): $2"
+    exit 77
+}
 
 # e2e_keep [always]: the screenshots to $SUMBRIX_E2E_SHOTS; with "always" (a failure) to
 # the e2e folder beside the program when that is not set.
@@ -93,6 +106,32 @@ e2e_until() {
     return 1
 }
 
+# Milliseconds of the wall clock.
+e2e_now_ms() {
+    local t=${EPOCHREALTIME//[^0-9]/}
+    echo $((10#$t / 1000))
+}
+
+# e2e_sleep_until MS: sleeps until e2e_now_ms reaches MS (not at all once it has).
+e2e_sleep_until() {
+    local left=$(($1 - $(e2e_now_ms)))
+    [ "$left" -gt 0 ] || return 0
+    sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+}
+
+# e2e_wait SECONDS CMD...: true once CMD succeeds, tried every 0.05 s; false once SECONDS (may
+# be fractional) of wall-clock time have passed, however long each try takes.
+e2e_wait() {
+    local end
+    end=$(($(e2e_now_ms) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')))
+    shift
+    while :; do
+        "$@" >/dev/null 2>&1 && return 0
+        [ "$(e2e_now_ms)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
 # e2e_xvfb WxH: an X server of the script's own on a free display number; exports DISPLAY.
 # -noreset: by default the server resets when its last client leaves (here the xdpyinfo that
 # asks whether it is up), and a client that connects during that reset may be refused
@@ -107,8 +146,20 @@ e2e_xvfb() {
     e2e_until 10 xdpyinfo || e2e_fail "Xvfb on $DISPLAY does not answer"
 }
 
-# True once a window manager has taken the screen and named itself.
-e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# True once a window manager has taken the screen and named itself: the root window's
+# _NET_SUPPORTING_WM_CHECK names a window that is there and names itself (one that has left
+# leaves the root's property behind, naming a window that is gone).
+e2e_wm_running() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$id" ] && [ "$(xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')" = "$id" ]
+}
+
+# True once the root window has a work area and the list of what the window manager supports,
+# which the game reads before it maps its frame.
+e2e_wm_configured() {
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = ' && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q ' = '
+}
 
 # e2e_wm NAME: a window manager on $DISPLAY, waited for until it manages the screen.
 e2e_wm() {
@@ -122,12 +173,19 @@ e2e_wm() {
     kwin_x11) cmd=(kwin_x11 --replace) ;;
     *) cmd=("$name") ;;
     esac
+    # What a window manager that has left published stays on the root window: taken away, so
+    # that the new one's own is waited for.
+    if ! e2e_wm_running; then
+        xprop -root -remove _NET_WORKAREA 2>/dev/null || true
+        xprop -root -remove _NET_SUPPORTED 2>/dev/null || true
+    fi
     # A home of its own: nothing of the user's configuration, nothing written to it.
     e2e_spawn env HOME="$E2E_WORK/wm-home" XDG_CONFIG_HOME="$E2E_WORK/wm-home/.config" "${cmd[@]}" \
         >"$E2E_WORK/$name.log" 2>&1
     E2E_WM_PID=$E2E_PID
-    e2e_until 20 e2e_wm_running || e2e_fail "$name did not take the screen: $(tail -n 5 "$E2E_WORK/$name.log")"
-    sleep 0.3 # its first configuration of the root window
+    e2e_wait 20 e2e_wm_running || e2e_fail "$name did not take the screen: $(tail -n 5 "$E2E_WORK/$name.log")"
+    # Its first configuration of the root window.
+    e2e_wait 10 e2e_wm_configured || e2e_fail "$name published no work area: $(tail -n 5 "$E2E_WORK/$name.log")"
 }
 
 # e2e_game ARGS...: the program on $DISPLAY; $GAME_PID, its output in $E2E_WORK/game.log.
@@ -138,8 +196,10 @@ e2e_game() {
 
 e2e_visible_window() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1; }
 
-# e2e_window [SECONDS]: waits for the game's visible top-level window; $WID. Then lets the
-# first paint settle.
+# e2e_window [SECONDS]: waits for the game's visible top-level window; $WID. Then waits for
+# its first paint: the board on it (more than 16 colours in a sample of a sixteenth of its
+# pixels), the same in two screenshots 0.2 s apart. E2E_SETTLE=SECONDS waits that long instead
+# (0: not at all).
 e2e_window() {
     WID=""
     for _ in $(seq $((${1:-30} * 10))); do
@@ -149,12 +209,48 @@ e2e_window() {
         sleep 0.1
     done
     [ -n "$WID" ] || e2e_fail "no window within ${1:-30} s"
-    sleep "${E2E_SETTLE:-1.5}"
+    if [ -n "${E2E_SETTLE:-}" ]; then
+        sleep "$E2E_SETTLE"
+    else
+        e2e_wait 20 e2e_painted ||
+            e2e_fail "the window shows no settled board 20 s after it was mapped ($(e2e_window_colours) colours)"
+    fi
 }
+
+e2e_window_colours() { import -window "$WID" "$E2E_WORK/.painted-a.ppm" 2>/dev/null && convert "$E2E_WORK/.painted-a.ppm" -sample 25% -format '%k' info:; }
+e2e_painted() {
+    local colours
+    colours=$(e2e_window_colours) && [ "$colours" -gt 16 ] || return 1
+    sleep 0.2
+    import -window "$WID" "$E2E_WORK/.painted-b.ppm" && cmp -s "$E2E_WORK/.painted-a.ppm" "$E2E_WORK/.painted-b.ppm"
+}
+
+# True once the game shows a window besides $WID (a menu, a dialog).
+e2e_other_window() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -vxq "$WID"; }
+
+# True while the game's main thread sleeps inside a handler (the wheel's pause between frames,
+# a sound played to its end: the kernel has it in hrtimer_nanosleep), not in its event loop's
+# poll.
+e2e_in_handler() {
+    local wchan=""
+    read -r wchan <"/proc/$GAME_PID/task/$GAME_PID/wchan" 2>/dev/null || true
+    [ "$wchan" = hrtimer_nanosleep ]
+}
+
+# e2e_idle [SECONDS]: waits (10 s unless given) until the game's event loop has answered two
+# pings in a row on $WID: no handler blocks it any more (a wheel spin, a sound played to its
+# end), it has taken every X event sent before, and painted what they asked for.
+e2e_idle() { "$E2E_PYTHON" "$E2E_HERE/x_ping.py" "$WID" "${1:-10}"; }
 
 # e2e_shot NAME [WID]: a screenshot of the screen (or of one window) to $E2E_WORK/NAME.png.
 e2e_shot() {
     if [ -n "${2:-}" ]; then import -window "$2" "$E2E_WORK/$1.png"; else import -window root "$E2E_WORK/$1.png"; fi
+}
+
+# e2e_client_top NAME: the first white row of screenshot NAME at x 5 within its top 60 rows (the
+# client area of a window at 0,0 begins there, below the menu bar), or nothing.
+e2e_client_top() {
+    convert "$E2E_WORK/$1.png" -crop 1x61+5+0 +repage -depth 8 txt:- | awk -F'[,:]' '/#FFFFFF/ { print $2; exit }'
 }
 
 # e2e_colour NAME X Y: a screenshot's pixel as "r,g,b".
@@ -325,4 +421,77 @@ e2e_pulse() {
     E2E_PULSE_PID=$E2E_PID
     export PULSE_SERVER="unix:$dir/run/native" SDL_AUDIODRIVER=pulseaudio
     e2e_until 10 pactl info || e2e_fail "PulseAudio did not start: $(tail -n 5 "$E2E_WORK/pulse.log")"
+}
+
+# --- The board of the default 1024x768 emulated screen: a 1020x700 client at scale 1, laid out
+# as board/layout.cpp lays it out (the deck row at 149,94 to 872,228; under it the hint, message
+# and prompt lines, 22 px each from y 248; the countdown's digits at 166,22 to 240,47).
+
+# e2e_board_at X Y: where the client's top left is in root screenshots (e2e_shot NAME).
+E2E_BOARD_X=0 E2E_BOARD_Y=0
+e2e_board_at() { E2E_BOARD_X=$1 E2E_BOARD_Y=$2; }
+
+# e2e_rect LEFT TOP RIGHT BOTTOM: a client rectangle as a geometry of root screenshots.
+e2e_rect() { echo "$(($3 - $1))x$(($4 - $2))+$(($1 + E2E_BOARD_X))+$(($2 + E2E_BOARD_Y))"; }
+
+# e2e_region NAME LEFT TOP RIGHT BOTTOM: a checksum of a client rectangle of screenshot NAME.
+e2e_region() { convert "$E2E_WORK/$1.png" -crop "$(e2e_rect "$2" "$3" "$4" "$5")" +repage -depth 8 rgb:- | md5sum | cut -c1-32; }
+
+# e2e_grab LEFT TOP RIGHT BOTTOM: a checksum of a client rectangle as the screen shows it now.
+e2e_grab() { import -window root -crop "$(e2e_rect "$@")" +repage -depth 8 rgb:- | md5sum | cut -c1-32; }
+
+# e2e_digits: a checksum of the countdown's digits as the screen shows them now.
+e2e_digits() { e2e_grab 166 22 240 47; }
+
+# e2e_ticked DIGITS: true once the countdown's digits differ from DIGITS (an e2e_digits).
+e2e_ticked() { [ "$(e2e_digits)" != "$1" ]; }
+
+# e2e_prompt: what the prompt line under the deck row asks for now, by its colour: green (the
+# second pick: the wheel has stopped), purple (a wild card's value), red (the first pick of a
+# hand), or none.
+e2e_prompt() {
+    import -window root -crop "$(e2e_rect 149 292 872 314)" +repage -depth 8 -format %c histogram:info:- |
+        awk '/#8E008E/ { p += $1 } /#008000/ { g += $1 } /#C00000/ { r += $1 }
+             END { print (p > 20 ? "purple" : g > 20 ? "green" : r > 20 ? "red" : "none") }'
+}
+
+# e2e_pick CLICK X Y WANT NAME: a pick, made by the script's function CLICK at client point X,Y,
+# once the countdown has ticked since the last pick's end (the game refuses a click within a
+# tick of a pick). Once the game has handled it (its event loop answers: the wheel's spin is
+# over) the prompt line must show WANT, green after a first pick, red after a second; a wild
+# card's value is chosen on the way (box 3 of the strip), all within 20 s. Screenshot NAME
+# (none when NAME is "", unless the pick fails) shows the end. $E2E_PICKED_MS: when the click that started the wheel was made (the card's, or the
+# wild value's). $E2E_ON_POLL, when set, is run while the game is busy, every few tenths of a
+# second.
+E2E_DIGITS=""
+e2e_pick() {
+    local click=$1 x=$2 y=$3 want=$4 name=$5 end prompt=none
+    if [ -n "$E2E_DIGITS" ]; then e2e_wait 5 e2e_ticked "$E2E_DIGITS" || e2e_fail "the countdown did not tick after the last pick"; fi
+    end=$(($(e2e_now_ms) + 20000))
+    "$click" "$x" "$y"
+    E2E_PICKED_MS=$(e2e_now_ms)
+    while :; do
+        # Asked every few tenths of a second when there is something to do meanwhile.
+        if [ -n "${E2E_ON_POLL:-}" ]; then "$E2E_ON_POLL"; fi
+        if e2e_idle "$([ -n "${E2E_ON_POLL:-}" ] && echo 0.3 || echo $(((end - $(e2e_now_ms)) / 1000 + 1)))"; then
+            E2E_DIGITS=$(e2e_digits)
+            prompt=$(e2e_prompt)
+            if [ "$prompt" = "$want" ]; then
+                if [ -n "$name" ]; then e2e_shot "$name"; fi
+                return 0
+            fi
+            if [ "$prompt" = purple ]; then
+                echo "  a wild card: choosing its value"
+                e2e_wait 5 e2e_ticked "$E2E_DIGITS" || e2e_fail "the countdown did not tick after the wild card"
+                "$click" $((168 + 2 * 38 + 10)) 245
+                E2E_PICKED_MS=$(e2e_now_ms)
+                continue
+            fi
+        fi
+        if [ "$(e2e_now_ms)" -ge "$end" ]; then
+            e2e_shot "${name:-pick}"
+            e2e_fail "the prompt line shows $prompt, not $want, 20 s after the pick (${name:-pick}.png)"
+        fi
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended during a pick"
+    done
 }

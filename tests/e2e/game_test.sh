@@ -29,81 +29,76 @@ inked() { # name left top right bottom
     convert "$work/$1.png" -crop "$(($4 - $2))x$(($5 - $3))+$(($2 + ox))+$(($3 + oy))" +repage -fill black +opaque white \
         -format "%[fx:int(w*h*(1-mean))]" info:
 }
-click() { xdotool mousemove $(($1 + ox)) $(($2 + oy)) click 1; sleep "${3:-0.3}"; }
-# Pixels of the wild value strip's green lines in the band under the deck row.
-strip_shown() { # name
-    convert "$work/$1.png" -crop "684x32+$((168 + ox))+$((238 + oy))" +repage -fill white +opaque 'rgb(0,128,0)' \
-        -format "%[fx:int(w*h*(1-mean))]" info:
-}
-# A wild card asks for its value: give it the value of box 3 (3).
-answer_wild() { # name
-    if [ "$(strip_shown "$1")" -gt 100 ]; then
-        echo "a wild card: choosing its value"
-        click $((168 + 2 * 38 + 10)) 245 "${2:-0.5}"
-        return 0
-    fi
-    return 1
-}
+click() { xdotool mousemove $(($1 + ox)) $(($2 + oy)) click 1; }
+# changed REF NAME LEFT TOP RIGHT BOTTOM: takes screenshot NAME; true once more than 50 pixels of
+# the client rectangle differ from screenshot REF.
+changed() { shot "$2" && [ "$(differ "$1" "$2" "$3" "$4" "$5" "$6")" -gt 50 ]; }
 
 shot start
 # The client area starts below the menu bar: the first white row at the window's left.
-ox=0; oy=0
-for y in $(seq 0 60); do
-    [ "$(colour start 5 "$y")" = "255,255,255" ] && { oy=$y; break; }
-done
-[ "$oy" -gt 0 ] || fail "no menu bar above the client area"
+ox=0 oy=$(e2e_client_top start)
+[ "${oy:-0}" -gt 0 ] || fail "no menu bar above the client area"
 echo "client origin: $ox,$oy"
+e2e_board_at "$ox" "$oy"
 [ "$(inked start 114 6 222 64)" -gt 1000 ] || fail "no Count Down panel"
 [ "$(inked start 764 6 872 64)" -gt 1000 ] || fail "no Total Score panel"
 [ "$(inked start 149 94 872 228)" -gt 20000 ] || fail "no deck row"
 [ "$(colour start $((455 + ox)) $((357 + 20 + oy)))" != "255,255,255" ] || fail "no wheel"
 
-# Raise the countdown twice: 400 -> 450 -> 550.
-click 276 35; click 276 35
-shot raised
-[ "$(differ start raised 166 22 240 47)" -gt 50 ] || fail "the countdown digits did not change"
+# Raise the countdown once, 400 -> 450: the game then runs out 450 ticks of at least 60 ms after
+# the first pick, 27 s at the earliest.
+click 276 35
+e2e_wait 10 changed start raised 166 22 240 47 || fail "the countdown digits did not change"
 
-# The wheel faster: bars redrawn and a demonstration spin of about three seconds.
-click 585 422 4
-shot faster
-[ "$(inked faster 451 357 455 488)" -gt "$(inked start 451 357 455 488)" ] || fail "the speed bars did not grow"
+# The wheel faster: bars redrawn, then a demonstration spin of about three seconds.
+click 585 422
+bars_grown() { shot faster && [ "$(inked faster 451 357 455 488)" -gt "$(inked start 451 357 455 488)" ]; }
+e2e_wait 10 bars_grown || fail "the speed bars did not grow"
 
-# The first pick: the same click clears the controls and starts the countdown; the wheel spins
-# (after the value of a wild card is chosen).
-click 200 150 0.5
-shot spinning
-if answer_wild spinning; then sleep 0.5; shot spinning; fi
-sleep 1.2
-shot midspin
-sleep 2.3
-shot picked
+# The first pick, made during the demonstration and handled after it: the same click clears the
+# controls and starts the countdown; the wheel spins (after the value of a wild card is chosen).
+# The wheel's pictures are gathered from the moment the pick shows (a card gone from the row)
+# until the wheel has stopped.
+declare -A wheels=()
+row_before=$(e2e_grab 149 94 872 228) pick_seen_ms=""
+white_wheel=$(convert -size 110x131 xc:white -depth 8 rgb:- | md5sum | cut -c1-32)
+gather_wheel() {
+    local wheel
+    [ "$(e2e_grab 149 94 872 228)" != "$row_before" ] || return 0
+    [ -n "$pick_seen_ms" ] || pick_seen_ms=$(e2e_now_ms)
+    wheel=$(e2e_grab 455 357 565 488)
+    [ "$wheel" = "$white_wheel" ] || wheels[$wheel]=1
+}
+E2E_ON_POLL=gather_wheel e2e_pick click 200 150 green picked
+[ -n "$pick_seen_ms" ] || pick_seen_ms=$(e2e_now_ms)
+wheels[$(e2e_region picked 455 357 565 488)]=1
 [ "$(inked picked 149 356 247 490)" -gt 2000 ] || fail "no first card shown"
 [ "$(inked picked 250 357 467 488)" -gt 300 ] || fail "no operation word"
 [ "$(inked picked 114 20 145 51)" -eq 0 ] || fail "the countdown minus button was not cleared"
-# Three looks at the wheel: a spin that comes to rest on the picture it showed at one of them
-# still differs at another (one pair alone may match by chance, 1 in 14).
-[ "$(differ picked spinning 455 357 565 488)" -gt 100 ] || [ "$(differ midspin spinning 455 357 565 488)" -gt 100 ] ||
-    [ "$(differ picked midspin 455 357 565 488)" -gt 100 ] || fail "the wheel did not turn"
+echo "  the wheel showed ${#wheels[@]} different pictures while it turned and came to rest"
+[ "${#wheels[@]}" -ge 2 ] || fail "the wheel did not turn"
 
 # The second pick: result and score.
-click 600 150 0.8
-shot scored
-if answer_wild scored 0.8; then shot scored; fi
+e2e_pick click 600 150 red scored
 [ "$(inked scored 470 356 568 490)" -gt 2000 ] || fail "no second card shown"
 [ "$(inked scored 628 357 728 488)" -gt 100 ] || fail "no result"
 
-# Wait for the run-out (550 ticks of 60 ms), then the next click shows the game-over picture.
-sleep 36
-click 300 150 0.8
-shot over
-[ "$(inked over 149 94 872 228)" -eq 0 ] || fail "the deck row is still shown after game over"
+# The run-out, then the next click shows the game-over picture. Until then a click off the row
+# only buzzes: one is made, and looked at once the game has handled it, every few tenths of a
+# second from 26 s after the pick was seen (the countdown started a moment before, and runs out
+# 27 s after at the earliest) to 60 s after it (the ticks run late on a busy machine, and not
+# at all during the spin).
+game_over() { sleep 0.2 && click 50 600 && e2e_idle && shot over && [ "$(inked over 149 94 872 228)" -eq 0 ]; }
+e2e_sleep_until $((pick_seen_ms + 26000))
+e2e_wait $(((pick_seen_ms + 60000 - $(e2e_now_ms)) / 1000)) game_over || fail "the deck row is still shown 60 s after the first pick"
+echo "  game over $(((($(e2e_now_ms) - pick_seen_ms) + 500) / 1000)) s after the first pick"
 [ "$(inked over 360 250 660 450)" -gt 5000 ] || fail "no game-over picture"
 [ "$(inked over 764 6 872 64)" -gt 1000 ] || fail "no score panel on the game-over screen"
 
-# Any click starts a new game: the set-up board again, with the countdown kept at 550.
-click 50 600 0.8
-shot again
-[ "$(inked again 149 94 872 228)" -gt 20000 ] || fail "no deck row in the new game"
+# Any click starts a new game: the set-up board again, with the countdown kept at 450.
+click 50 600
+row_shown() { shot again && [ "$(inked again 149 94 872 228)" -gt 20000 ]; }
+e2e_wait 10 row_shown || fail "no deck row in the new game"
 [ "$(differ raised again 166 22 240 47)" -lt 50 ] || fail "the countdown start was not kept"
 kill -0 "$game_pid" || fail "the program died"
 keep

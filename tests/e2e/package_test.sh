@@ -108,13 +108,17 @@ if [ "$(id -u)" -ne 0 ]; then
     if sudo -n true 2>/dev/null; then
         SUDO="sudo -n"
     else
-        echo "SKIPPED: installing, starting and removing the package need root or passwordless sudo"
-        exit 0
+        e2e_skip "needs root or passwordless sudo" "installing, starting and removing the package (its build, contents and checks passed)"
     fi
 fi
+# The package is installed system-wide: a run from another checkout on this machine waits for
+# this one to have removed it again, instead of finding it installed or having it removed under it.
+lock=/tmp/sumbrix-package-test.lock
+[ -e "$lock" ] || (umask 022 && : >>"$lock")
+exec 9<"$lock"
+flock -w 900 9 || fail "another package test has held $lock for 15 minutes"
 if dpkg-query -W -f='${Status}' sumbrix 2>/dev/null | grep -q 'install ok installed'; then
-    echo "SKIPPED: sumbrix is already installed on this machine; not replacing and removing it"
-    exit 0
+    e2e_skip "sumbrix is installed here" "not replacing and removing the installed package (its build, contents and checks passed)"
 fi
 
 step "installing with apt-get"
@@ -149,7 +153,7 @@ step "starting the installed game in its own Xvfb"
 e2e_xvfb 1280x1024
 PROG=$game # the installed program, not the build's
 e2e_game
-E2E_SETTLE=2 e2e_window
+e2e_window
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on its own after showing its window"
 wid=$WID
 colours=$(import -window "$wid" png:- | identify -format '%k' -)
@@ -159,7 +163,7 @@ echo "window $wid, $colours colours on it"
 step "leaving through File > Exit"
 xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+e2e_wait 5 e2e_other_window || fail "Alt+F opened no menu"
 xdotool key --clearmodifiers x
 e2e_wait_exit "$GAME_PID" 15
 [ "$E2E_STATUS" -eq 0 ] || fail "the game left with status $E2E_STATUS"

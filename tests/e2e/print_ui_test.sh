@@ -48,12 +48,14 @@ wait_gone() {
     for _ in $(seq 50); do [ -z "$(others)" ] && return 0; sleep 0.1; done
     return 1
 }
-keys() { xdotool windowfocus --sync "$main" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; sleep 0.3; }
+keys() { xdotool windowfocus --sync "$main" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; }
+# drawn WINDOW NAME: screenshot NAME of a window; true once it shows more than 8 colours.
+drawn() { import -window "$1" "$work/$2.png" && [ "$(identify -format '%k' "$work/$2.png")" -gt 8 ]; }
 
 shot start
-ox=0; oy=0
-for y in $(seq 0 60); do [ "$(colour start 5 "$y")" = "255,255,255" ] && { oy=$y; break; }; done
-[ "$oy" -gt 0 ] || fail "no menu bar above the client area"
+ox=0 oy=$(e2e_client_top start)
+[ "${oy:-0}" -gt 0 ] || fail "no menu bar above the client area"
+e2e_board_at "$ox" "$oy"
 caption=$(xdotool getwindowname "$main")
 echo "  caption: $caption"
 case "$caption" in *" -- Version D509 of - Sumbrix") ;; *) fail "the caption is '$caption'" ;; esac
@@ -62,9 +64,7 @@ step "the about box"
 keys alt+h a
 about=$(wait_other 50) || fail "Help > About opened no window"
 [ "$(xdotool getwindowname "$about")" = "About Sumbrix" ] || fail "the about box is titled '$(xdotool getwindowname "$about")'"
-sleep 0.5
-import -window "$about" "$work/about.png"
-[ "$(identify -format '%k' "$work/about.png")" -gt 8 ] || fail "the about box is blank"
+e2e_wait 10 drawn "$about" about || fail "the about box is blank"
 xdotool key --clearmodifiers Return
 wait_gone || fail "Return did not close the about box (OK is the default button)"
 
@@ -73,25 +73,24 @@ keys alt+f v
 preview=$(wait_other 50) || fail "File > Print Preview opened no window"
 # With no printer the PDF file is the printer: the preview comes at once, under the frame's caption.
 [ "$(xdotool getwindowname "$preview")" = "$caption" ] || fail "File > Print Preview opened '$(xdotool getwindowname "$preview")'"
-sleep 1.5
-shot preview
 eval "$(xdotool getwindowgeometry --shell "$preview")"
 # The page: a white sheet with the title and 42 lines of black text on it, below the buttons.
-text=$(dark preview "$X" "$((Y + 40))" "$WIDTH" "$((HEIGHT - 40))")
+page_shown() { shot preview && text=$(dark preview "$X" "$((Y + 40))" "$WIDTH" "$((HEIGHT - 40))") && [ "$text" -gt 2000 ]; }
+text=0
+e2e_wait 10 page_shown || fail "the preview shows no text ($text dark pixels on the page)"
 echo "  $text dark pixels on the page"
-[ "$text" -gt 2000 ] || fail "the preview shows no text"
 xdotool key --clearmodifiers Escape
 wait_gone || fail "Escape did not close the preview"
-sleep 1
-shot after-preview
-[ "$(differ start after-preview 0 0 1020 700)" -lt 50 ] || fail "the board was not repainted after the preview"
+# Once the game has taken the closing and painted what it uncovered.
+e2e_idle || fail "the program does not answer after the preview"
+repainted() { shot after-preview && [ "$(differ start after-preview 0 0 1020 700)" -lt 50 ]; }
+e2e_wait 5 repainted || fail "the board was not repainted after the preview"
 
 step "Ctrl+P on the set-up screen"
 keys ctrl+p
 dialog=$(wait_other 50) || fail "Ctrl+P opened no print dialog"
 [ "$(xdotool getwindowname "$dialog")" = "Print" ] || fail "the print dialog is titled '$(xdotool getwindowname "$dialog")'"
-sleep 0.5
-shot print-dialog
+e2e_wait 10 drawn "$dialog" print-dialog || fail "the print dialog is blank"
 xdotool key --clearmodifiers Return
 wait_gone || fail "the print dialog did not close"
 pdf="$HOME/Documents/Sumbrix instructions.pdf"
@@ -101,11 +100,16 @@ pdftotext -layout "$pdf" - | grep -q "Sumbrix is a game of sums and products" ||
 echo "  printed to $pdf"
 
 step "Ctrl+P once play has started"
-xdotool mousemove $((200 + ox)) $((150 + oy)) click 1
-sleep 4 # the wheel's spin
-shot playing
+click() { xdotool mousemove $(($1 + ox)) $(($2 + oy)) click 1; }
+e2e_pick click 200 150 green playing
 keys ctrl+p
-if w=$(wait_other 20); then fail "Ctrl+P during play opened '$(xdotool getwindowname "$w")'"; fi
+# Then Help > About, taken after Ctrl+P: the first window to open must be the about box (a print
+# dialog would have opened first, and being modal, kept the menu from opening).
+keys alt+h a
+w=$(wait_other 50) || fail "Help > About opened no window after Ctrl+P"
+[ "$(xdotool getwindowname "$w")" = "About Sumbrix" ] || fail "Ctrl+P during play opened '$(xdotool getwindowname "$w")'"
+xdotool key --clearmodifiers Return
+wait_gone || fail "Return did not close the about box"
 
 step "Alt+F4 leaves"
 keys alt+F4

@@ -73,24 +73,28 @@ darkest_line() {
     convert "$f" -colorspace gray -scale "1x${VIEW_H}!" -format '%[fx:minima]' info:
 }
 
-# Waits until two screenshots of the window a moment apart are the same (the game is idle).
+# settle LABEL [NAME]: waits until the game has handled what was done to it (its event loop
+# answers, after any spin) and two screenshots of the window 0.2 s apart are the same; the
+# second is NAME.ppm.
 settle() {
-    local i
-    for i in $(seq 20); do
-        grab settle-a
-        sleep 0.3
-        grab settle-b
-        cmp -s "$E2E_WORK/settle-a.ppm" "$E2E_WORK/settle-b.ppm" && return 0
-    done
-    bad "the window did not settle: $1"
+    e2e_idle 15 || bad "the program does not answer: $1"
+    e2e_wait 10 still || bad "the window did not settle: $1"
+    if [ -n "${2:-}" ]; then mv "$E2E_WORK/settle-b.ppm" "$E2E_WORK/$2.ppm"; fi
 }
+still() { grab settle-a && sleep 0.2 && grab settle-b && cmp -s "$E2E_WORK/settle-a.ppm" "$E2E_WORK/settle-b.ppm"; }
 
-# size W H: the window (no window manager here) to W x H, and waits until Qt has repainted it.
+# size W H [NAME]: the window (no window manager here) to W x H, and waits until Qt has
+# repainted it and the picture is settled (NAME.ppm), or with NAME "-" only until it has
+# repainted it.
 size() {
     xdotool windowsize "$WID" "$1" "$2"
-    e2e_until 10 sh -c "xdotool getwindowgeometry '$WID' | grep -q 'Geometry: $1x$2'" ||
+    e2e_wait 10 sh -c "xdotool getwindowgeometry '$WID' | grep -q 'Geometry: $1x$2'" ||
         bad "the window did not become $1x$2"
-    settle "resized to $1x$2"
+    if [ "${3:-}" = - ]; then
+        e2e_idle 15 || bad "the program does not answer: resized to $1x$2"
+    else
+        settle "resized to $1x$2" "${3:-}"
+    fi
 }
 
 # check LABEL SCREEN SCALE-FACTOR WINDOW: the window sized to WINDOW (W H), as a maximised
@@ -103,8 +107,7 @@ check() {
     e2e_game
     unset QT_SCALE_FACTOR
     e2e_window
-    size "$w" "$h"
-    grab first
+    size "$w" "$h" first
     find_view first
     view first
     echo "  view ${VIEW_W}x${VIEW_H} at y $VIEW_TOP; board ${BOARD_W}x${BOARD_H}+${BOARD_L}+${BOARD_T}"
@@ -119,12 +122,10 @@ check() {
     # Help > About, closed: the area it covered repaints as the first paint showed it.
     xdotool windowfocus --sync "$WID" 2>/dev/null || true
     xdotool key --clearmodifiers alt+h a
-    e2e_until 10 xdotool search --onlyvisible --name '^About Sumbrix$' || bad "$label: no About box"
-    sleep 0.5
+    e2e_wait 10 about_drawn || bad "$label: no About box"
     xdotool key --clearmodifiers Return
-    e2e_until 10 about_closed || bad "$label: the About box stays"
-    settle "after the About box"
-    grab about
+    e2e_wait 10 about_closed || bad "$label: the About box stays"
+    settle "after the About box" about
     view about
     local n
     n=$(differing first about)
@@ -136,14 +137,11 @@ check() {
     x=$((BOARD_L + (2 * FASTER_X + 1) * BOARD_W / (2 * CLIENT_W)))
     y=$((VIEW_TOP + BOARD_T + (2 * FASTER_Y + 1) * BOARD_H / (2 * CLIENT_H)))
     xdotool mousemove --window "$WID" "$x" "$y" click 1
-    sleep 1
-    settle "after the demo spin"
-    grab spun
+    e2e_wait 10 spin_shown || bad "$label: the click at $x,$y did not spin the wheel"
+    settle "after the demo spin" spun
     view spun
-    [ "$(differing first spun)" != 0 ] || bad "$label: the click at $x,$y did not spin the wheel"
-    size "$((w - 7))" "$h"
-    size "$w" "$h"
-    grab repainted
+    size "$((w - 7))" "$h" -
+    size "$w" "$h" repainted
     view repainted
     n=$(differing spun repainted)
     [ "$n" = 0 ] || bad "$label: after the demo spin, $n pixels differ from a full repaint"
@@ -156,6 +154,14 @@ check() {
 }
 
 about_closed() { ! xdotool search --onlyvisible --name '^About Sumbrix$'; }
+# True once the About box is shown and drawn (more than 8 colours on it).
+about_drawn() {
+    local about
+    about=$(xdotool search --onlyvisible --name '^About Sumbrix$' | head -n1) && [ -n "$about" ] &&
+        import -window "$about" "$E2E_WORK/about-box.ppm" && [ "$(identify -format '%k' "$E2E_WORK/about-box.ppm")" -gt 8 ]
+}
+# True once the view differs from the first paint: the demo spin has begun.
+spin_shown() { grab spinning && view spinning && [ "$(differing first spinning)" != 0 ]; }
 
 check "QT_SCALE_FACTOR=1.5" 2560x1600 1.5 2560 1552
 check "QT_SCALE_FACTOR=2" 2560x2048 2 2540 1984

@@ -8,7 +8,7 @@
 # Usage: sound_server_test.sh PATH/TO/sumbrix
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_init sound_server_test "${1:-}"
-trace="python3 $(dirname "$(readlink -f "$0")")/sound_trace.py"
+trace="$E2E_PYTHON $(dirname "$(readlink -f "$0")")/sound_trace.py"
 now() { date +%s.%N; }
 # Seconds between two wall-clock times, to the millisecond.
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d", (b - a) * 1000 }'; }
@@ -29,10 +29,16 @@ mapped_ms=$(ms_between "$started" "$(now)")
 echo "  mapped ${mapped_ms} ms after the start"
 unset HOME XDG_RUNTIME_DIR
 eval "$saved_env"
+# A dbus-launch started since the game, on its display. (One started before may be left from an
+# X server of another test that had the same display number and has just ended.)
+started_ticks() { awk '{ print $22 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+game_ticks=$(started_ticks "$GAME_PID")
 for comm in /proc/[0-9]*/comm; do
     [ "$(cat "$comm" 2>/dev/null)" = dbus-launch ] || continue
-    { tr '\0' '\n' <"${comm%/comm}/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
-        e2e_fail "dbus-launch ran on the game's display (pid ${comm//[^0-9]/})"
+    pid=${comm//[^0-9]/}
+    [ "$(started_ticks "$pid")" -ge "$game_ticks" ] || continue
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" &&
+        e2e_fail "dbus-launch ran on the game's display (pid $pid)"
 done
 # The bug was two 3-s waits; a second and a half of slack for a busy machine.
 [ "$mapped_ms" -lt 2500 ] || e2e_fail "the window mapped ${mapped_ms} ms after the start"
@@ -43,17 +49,15 @@ e2e_step "a sound server: the game's stream only while it plays"
 e2e_pulse
 e2e_spawn $trace record e2e.monitor "$E2E_WORK/rec"
 recorder=$E2E_PID
-e2e_until 10 test -s "$E2E_WORK/rec.times" || e2e_fail "nothing recorded from e2e.monitor"
+e2e_wait 10 test -s "$E2E_WORK/rec.times" || e2e_fail "nothing recorded from e2e.monitor"
 started=$(now)
 e2e_game --screen 1024x768
 e2e_window 30
 e2e_shot start
 # The client area starts below the menu bar: the first white row at the window's left.
-oy=0
-for y in $(seq 0 60); do
-    [ "$(e2e_colour start 5 "$y")" = "255,255,255" ] && { oy=$y; break; }
-done
-[ "$oy" -gt 0 ] || e2e_fail "no menu bar above the client area"
+oy=$(e2e_client_top start)
+[ "${oy:-0}" -gt 0 ] || e2e_fail "no menu bar above the client area"
+e2e_board_at 0 "$oy"
 click() { xdotool mousemove "$1" $(($2 + oy)) click 1; }
 
 # The game's sink inputs (the recorder is a source output).
@@ -72,71 +76,66 @@ stream_gone_after() {
 # The start-up sound is 1.9 s long; the stream goes at most a few seconds after it.
 stream_gone_after "the window"
 
-# A click outside the deck row buzzes: once on a closed device, once on the open one.
-# The buzz is 510 ms long; the second comes well within the 1.5 s the device stays open.
-buzz1=$(now)
+# A click outside the deck row buzzes: once on a closed device, once on the open one. The
+# buzz is 510 ms long and may be heard up to 400 ms after its click (below); so the second
+# click comes 950 ms after the first, once the game's stream is there, and well within the
+# 1.5 s the device stays open after the first buzz has played out.
+buzz1=$(now) buzz1_ms=$(e2e_now_ms)
 click 50 600
-sleep 1
+e2e_wait 5 sh -c '[ "$(pactl list short sink-inputs | wc -l)" -gt 0 ]' || e2e_fail "the buzz opened no stream"
+e2e_sleep_until $((buzz1_ms + 950))
+[ "$(game_streams)" -gt 0 ] || e2e_fail "the game's stream closed within a second of the first buzz"
 buzz2=$(now)
 click 50 600
-sleep 0.8
 stream_gone_after "the second buzz"
 
-# A wild card asks for its value first (its strip's green lines under the deck row): give it
-# the value of box 3.
-answer_wild() {
-    [ "$(convert "$E2E_WORK/$1.png" -crop "684x32+168+$((238 + oy))" +repage -fill white \
-        +opaque 'rgb(0,128,0)' -format "%[fx:int(w*h*(1-mean))]" info:)" -gt 100 ] || return 1
-    echo "  a wild card: choosing its value"
-    answered=$(now)
-    click $((168 + 2 * 38 + 10)) 245
-}
-# A hand: the first pick spins the wheel, which clicks at every frame; the second scores.
-pick=$(now)
-click 200 150
-sleep 0.6
-e2e_shot spinning
-if answer_wild spinning; then pick=$answered; fi
-sleep 3.5
-click 600 150
-sleep 0.8
-e2e_shot scored
-answer_wild scored && sleep 0.8
+# A hand: the first pick spins the wheel, which clicks at every frame; the second scores. A wild
+# card's value is chosen on the way; the wheel's clicks are timed from the click that started it.
+e2e_pick click 200 150 green ""
+pick=$(awk -v ms="$E2E_PICKED_MS" 'BEGIN { printf "%.3f", ms / 1000 }')
+e2e_pick click 600 150 red ""
 stream_gone_after "the hand"
 kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended during the hand"
 
 kill "$recorder"
 e2e_wait_exit "$recorder" 10
-e2e_until 5 sh -c 'pactl list short sinks | grep -q SUSPENDED' ||
+e2e_wait 5 sh -c 'pactl list short sinks | grep -q SUSPENDED' ||
     e2e_fail "the sink did not suspend: $(pactl list short sinks)"
 echo "  the sink is suspended"
 
 e2e_step "what was heard"
 $trace sounds "$E2E_WORK/rec" >"$E2E_WORK/sounds"
-# Sounds (start, ms long) heard in [FROM, TO) of the wall clock.
-heard() { awk -v a="$1" -v b="$2" '$1 >= a && $1 < b { print $1, $2 }' "$E2E_WORK/sounds"; }
+# Sounds (start, ms long, first sample) heard in [FROM, TO) of the wall clock.
+heard() { awk -v a="$1" -v b="$2" '$1 >= a && $1 < b { print $1, $2, $4 }' "$E2E_WORK/sounds"; }
 first_delay() { # FROM TO: ms from FROM to the first sound heard before TO
     local first
     first=$(heard "$1" "$2" | head -n1 | cut -d' ' -f1)
     [ -n "$first" ] || return 1
     ms_between "$1" "$first"
 }
-# ms from the start of the first sound heard in [FROM, TO) to the end of the last.
-span() { heard "$1" "$2" | awk 'NR == 1 { a = $1 } { e = $1 + $2 / 1000 } END { printf "%d", (e - a) * 1000 }'; }
+# ms from the start of the first sound heard in [FROM, TO) to the end of the last, counted in
+# the recording's samples (the wall-clock times of its blocks come late when the recorder does).
+span() { heard "$1" "$2" | awk 'NR == 1 { a = $3 } { e = $3 + $2 * 22.05 } END { printf "%d", (e - a) / 22.05 }'; }
 plus() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.6f", t + s }'; }
 
 startup_ms=$(heard "$started" "$buzz1" | awk '{ s += $2 } END { printf "%d", s }')
 echo "  start-up sound: ${startup_ms} ms heard"
 [ "$startup_ms" -ge 1200 ] || e2e_fail "no start-up sound: $(heard "$started" "$buzz1")"
 
+# The buzz as the program holds it, from its first to its last sample above the floor: the
+# same reading as the recording's, of the build's own sound file.
+buzz_ms=$($trace span "$(dirname "$PROG")/res/135_refusal.wav")
+echo "  the buzz is ${buzz_ms} ms from its first sound to its last"
 for buzz in "$buzz1" "$buzz2"; do
     delay=$(first_delay "$buzz" "$(plus "$buzz" 0.4)") || e2e_fail "no buzz within 0.4 s of the click"
-    # A buffer or two of a busy machine's underruns come and go; the start or the end cut off
-    # would be more.
     length=$(span "$buzz" "$(plus "$buzz" 0.95)")
     echo "  buzz heard ${delay} ms after the click, ${length} ms long"
-    [ "$length" -ge 470 ] && [ "$length" -le 600 ] ||
-        e2e_fail "the buzz was cut or doubled: $(heard "$buzz" "$(plus "$buzz" 0.95)")"
+    # Heard whole: no buffer (256 samples, 11.6 ms) lost at its start or end, so at most half a
+    # buffer short (the two resamplings move an edge by a sample or two). A busy machine's
+    # underruns add silence inside it: up to 128 ms of them; a buzz started again or twice would
+    # be longer.
+    [ "$length" -ge $((buzz_ms - 6)) ] && [ "$length" -le $((buzz_ms + 128)) ] ||
+        e2e_fail "the buzz was cut or doubled: ${length} ms against ${buzz_ms}: $(heard "$buzz" "$(plus "$buzz" 0.95)")"
 done
 
 end=$(now)

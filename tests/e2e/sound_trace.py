@@ -5,7 +5,10 @@
                                      SIGTERM: OUT.wav (mono, 22,050 Hz) and OUT.times, the
                                      wall-clock time at which each block arrived
   sound_trace.py sounds OUT          one line per sound heard: its start (wall-clock seconds,
-                                     from the arrival times), its length in ms and its peak
+                                     from the arrival times), its length in ms, its peak and
+                                     its first sample's index in the recording
+  sound_trace.py span WAV            ms from the first sound of a sound file (mono, 22,050 Hz,
+                                     16 bit) to the end of its last, read as a recording is
 
 A sound is a run of samples louder than the floor, with gaps of less than 5 ms inside it.
 Only the standard library: the test machines have no numpy.
@@ -64,10 +67,8 @@ def wall_clock(out):
     return at
 
 
-def sounds(out):
-    with wave.open(out + ".wav", "rb") as w:
-        samples = array.array("h", w.readframes(w.getnframes()))
-    at = wall_clock(out)
+def runs(samples):
+    """(first, last, peak) of each sound: samples at or above the floor, gaps under GAP."""
     found, start, last, peak = [], None, None, 0
     for i, s in enumerate(samples):
         if abs(s) >= FLOOR:
@@ -78,8 +79,25 @@ def sounds(out):
             last, peak = i, max(peak, abs(s))
     if start is not None:
         found.append((start, last, peak))
-    for a, b, p in found:
-        print(f"{at(a):.4f} {(b - a + 1) * 1000 / RATE:.1f} {p}")
+    return found
+
+
+def read(path):
+    with wave.open(path, "rb") as w:
+        if (w.getnchannels(), w.getsampwidth(), w.getframerate()) != (1, 2, RATE):
+            sys.exit(f"{path}: not mono 16-bit {RATE} Hz")
+        return array.array("h", w.readframes(w.getnframes()))
+
+
+def sounds(out):
+    at = wall_clock(out)
+    for a, b, p in runs(read(out + ".wav")):
+        print(f"{at(a):.4f} {(b - a + 1) * 1000 / RATE:.1f} {p} {a}")
+
+
+def span(path):
+    found = runs(read(path))
+    print(round((found[-1][1] - found[0][0] + 1) * 1000 / RATE) if found else 0)
 
 
 if __name__ == "__main__":
@@ -87,5 +105,7 @@ if __name__ == "__main__":
         record(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 3 and sys.argv[1] == "sounds":
         sounds(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "span":
+        span(sys.argv[2])
     else:
         sys.exit(__doc__)

@@ -18,16 +18,17 @@ icon_blue_pixels=4
 # shows_icon SHOT X Y W H: screenshots SHOT until the rectangle holds the icon's blue, for at
 # most 10 s (a window manager or compositor under load draws the title bar late); says how
 # much it found.
+blue=0
+icon_blue_in() {
+    e2e_shot "$1" && blue=$("$E2E_PYTHON" "$here/icon_check.py" count-near "$E2E_WORK/$1.png" "$2" "$3" "$4" "$5" "$icon_blue" 48) &&
+        [ "$blue" -ge "$icon_blue_pixels" ]
+}
 shows_icon() {
-    local blue=0
-    for _ in $(seq 10); do
-        e2e_shot "$1"
-        blue=$(python3 "$here/icon_check.py" count-near "$E2E_WORK/$1.png" "$2" "$3" "$4" "$5" "$icon_blue" 48)
-        [ "$blue" -ge "$icon_blue_pixels" ] && break
-        sleep 1
-    done
+    local found=0
+    blue=0
+    e2e_wait 10 icon_blue_in "$@" || found=1
     echo "  $blue pixels of the icon's blue at the left of the title bar"
-    [ "$blue" -ge "$icon_blue_pixels" ]
+    return $found
 }
 
 e2e_step "WM_CLASS and _NET_WM_ICON of the frame"
@@ -40,7 +41,7 @@ echo "  $wm_class"
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 [ "$startup_class" = Sumbrix ] || e2e_fail "the desktop file's StartupWMClass is '$startup_class', not the frame's class"
 xprop -id "$WID" -notype 32c _NET_WM_ICON >"$E2E_WORK/net_wm_icon.txt"
-python3 "$here/icon_check.py" net-wm-icon "$E2E_WORK/net_wm_icon.txt" "$icon_dir" 16 32 48 64 ||
+"$E2E_PYTHON" "$here/icon_check.py" net-wm-icon "$E2E_WORK/net_wm_icon.txt" "$icon_dir" 16 32 48 64 ||
     e2e_fail "_NET_WM_ICON is not the program's icon"
 kill "$GAME_PID"
 e2e_wait_exit "$GAME_PID" 10

@@ -9,25 +9,23 @@
 e2e_init window_managers_test "${1:-}"
 
 # The first four numbers of a root or window property of cardinals, space separated.
-cardinals() { xprop "$@" | cut -d= -f2 | tr -d ' ' | cut -d, -f1-4 | tr , ' '; }
+cardinals() { xprop "$@" | awk -F' = ' 'NF > 1 { split($2, v, ", "); print v[1], v[2], v[3], v[4] }'; }
 
 # "x y w h" of the frame: the client's place on the screen widened by the frame's extents.
 frame_rect() {
-    local info x y w h left right top bottom
-    info=$(xwininfo -id "$WID")
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    w=$(awk '/Width:/ {print $2}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    local x y w h left right top bottom
+    read -r x y w h < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
     read -r left right top bottom <<<"$(cardinals -id "$WID" _NET_FRAME_EXTENTS)"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
-# True when the frame covers the work area, and its caption is on the screen.
+# True when the frame covers the work area, and its caption is on the screen; the frame's
+# place in $FRAME.
 covers_work_area() {
     local wx wy ww wh fx fy fw fh
     read -r wx wy ww wh <<<"$(cardinals -root _NET_WORKAREA)"
-    read -r fx fy fw fh <<<"$(frame_rect)" || return 1
+    FRAME=$(frame_rect) && read -r fx fy fw fh <<<"$FRAME" || return 1
     [ "$fx" -le "$wx" ] && [ "$fy" -le "$wy" ] && [ $((fx + fw)) -ge $((wx + ww)) ] && [ $((fy + fh)) -ge $((wy + wh)) ] &&
         [ "$fy" -ge 0 ]
 }
@@ -39,7 +37,7 @@ watch_root() {
     : >"$E2E_WORK/root.xev"
     e2e_spawn xev -root -event substructure -event property >"$E2E_WORK/root.xev"
     XEV_PID=$E2E_PID
-    e2e_until 5 root_watched || e2e_fail "xev does not report the root window's events"
+    e2e_wait 5 root_watched || e2e_fail "xev does not report the root window's events"
 }
 root_watched() {
     xprop -root -f _E2E_MARK 32c -set _E2E_MARK 1
@@ -79,26 +77,38 @@ small_maps() {
             $1 == "UnmapNotify" { mapped = 0 }'
 }
 
-# start WM SCREEN N: one start of the game; its frame must cover the work area from its map on
-# (within 5 s), be so still half a second later, and the window manager must offer no moving
-# or resizing.
+# The frame checks its place 300 ms after its map and after any change: what it does then is
+# seen by watching for 500 ms from the map or the change.
+WATCH_MS=500
+
+# True when the window manager offers neither moving nor resizing the window.
+fixed() { ! xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS | grep -Eq '_NET_WM_ACTION_(MOVE|RESIZE)\b'; }
+
+# start WM SCREEN N: one start of the game, watched from before its map (the root window's
+# events recorded until the caller ends $XEV_PID); its frame must cover the work area from its
+# map on (within 5 s), be so still 500 ms after the map, and the window manager must offer no
+# moving or resizing.
 start() {
-    local wm=$1 screen=$2 n=$3 actions small
+    local wm=$1 screen=$2 n=$3 mapped
     watch_root
     e2e_game
     E2E_SETTLE=0 e2e_window
-    e2e_until 5 covers_work_area ||
+    mapped=$(e2e_now_ms)
+    e2e_wait 5 covers_work_area ||
         e2e_fail "$wm on $screen, start $n: the frame is $(frame_rect | tr ' ' ,), the work area $(cardinals -root _NET_WORKAREA | tr ' ' ,)"
-    sleep 0.5
-    covers_work_area || e2e_fail "$wm on $screen, start $n: the frame no longer covers the work area: $(frame_rect | tr ' ' ,)"
+    e2e_sleep_until $((mapped + WATCH_MS))
+    check_places "$wm on $screen, start $n"
+    e2e_wait 5 fixed || e2e_fail "$wm on $screen, start $n: the window manager offers $(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)"
+    echo "  $wm on $screen, start $n: frame ${FRAME// /,}"
+}
+
+# check_places LABEL: the frame covers the work area now, and did at every place recorded since
+# its map.
+check_places() {
+    local small
+    covers_work_area || e2e_fail "$1: the frame no longer covers the work area: $(frame_rect | tr ' ' ,)"
     small=$(small_maps)
-    [ -z "$small" ] || e2e_fail "$wm on $screen, start $n: the frame did not cover the work area $(cardinals -root _NET_WORKAREA | tr ' ' ,) from its map on: ${small//$'\n'/; }"
-    end "$XEV_PID"
-    actions=$(xprop -id "$WID" _NET_WM_ALLOWED_ACTIONS)
-    if grep -Eq '_NET_WM_ACTION_(MOVE|RESIZE)\b' <<<"$actions"; then
-        e2e_fail "$wm on $screen, start $n: the window manager offers $actions"
-    fi
-    echo "  $wm on $screen, start $n: frame $(frame_rect | tr ' ' ,)"
+    [ -z "$small" ] || e2e_fail "$1: the frame did not cover the work area $(cardinals -root _NET_WORKAREA | tr ' ' ,) from its map on: ${small//$'\n'/; }"
 }
 
 # Ends the game (and then the window manager) started last.
@@ -113,11 +123,14 @@ for screen in 1920x1080 1366x768; do
     for wm in openbox xfwm4 metacity; do
         e2e_wm "$wm"
         start "$wm" "$screen" 1
-        # A double click on the caption, which restores a maximised window, changes nothing.
+        # A double click on the caption, which restores a maximised window, changes nothing: not
+        # at once (the window manager answers it as it comes) nor when the frame has checked its
+        # place, with 300 ms more for a busy machine.
         read -r fx fy fw _ <<<"$(frame_rect)"
         xdotool mousemove $((fx + fw / 3)) $((fy + 8)) click --repeat 2 --delay 80 1
-        sleep 1
-        covers_work_area || e2e_fail "$wm on $screen: a double click on the caption left the frame at $(frame_rect | tr ' ' ,)"
+        e2e_sleep_until $(($(e2e_now_ms) + WATCH_MS + 300))
+        check_places "$wm on $screen, after a double click on the caption"
+        end "$XEV_PID"
         e2e_shot "$wm-$screen"
         colours=$(identify -format '%k' "$E2E_WORK/$wm-$screen.png")
         [ "$colours" -gt 16 ] || e2e_fail "$wm on $screen: the screen shows only $colours colours"
@@ -134,6 +147,7 @@ busy=$E2E_PID
 e2e_wm xfwm4
 for n in $(seq 10); do
     start xfwm4 1920x1080 "$n"
+    end "$XEV_PID"
     end "$GAME_PID"
 done
 end "$busy"

@@ -72,7 +72,7 @@ echo "  screenshot: window.png ($colours colours, menu bar $menu_bar px)"
 step "leaving through File > Exit"
 xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+e2e_wait 5 e2e_other_window || fail "Alt+F opened no menu"
 e2e_shot file-menu
 xdotool key --clearmodifiers x
 e2e_wait_exit "$game_pid" 15
