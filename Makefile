@@ -1,4 +1,5 @@
 # The two commands of a fresh Debian 12 machine: `make run` and `make test`.
+SHELL := /bin/bash
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -12,12 +13,27 @@ CMAKE_FLAGS ?=
 run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-# The plain build's tests (headless and end-to-end), then the headless tests under AddressSanitizer
-# (with LeakSanitizer) and UndefinedBehaviorSanitizer, then under ThreadSanitizer with the real
-# program built with it. Skipped tests are listed with their reasons at the end of each run.
-test: deps-test build build-asan build-tsan
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS); s=$$?; tests/skipped_summary.sh $(BUILD); exit $$s
+# Once the plain build is made, two lanes side by side, each line of their output marked with
+# its lane: the plain build's tests (headless, then end-to-end, which mostly wait for the game's
+# real time), and the sanitizer builds with their tests (AddressSanitizer with LeakSanitizer and
+# UndefinedBehaviorSanitizer; ThreadSanitizer with the real program built with it), which keep
+# the processors busy meanwhile. Skipped tests are listed with their reasons at the end.
+test: deps-test build
+	@set -o pipefail; rc=0; \
+	{ $(MAKE) --no-print-directory test-plain 2>&1 | sed -u 's/^/plain     | /'; } & plain=$$!; \
+	$(MAKE) --no-print-directory test-sanitized 2>&1 | sed -u 's/^/sanitized | /' || rc=1; \
+	wait $$plain || rc=1; \
+	tests/skipped_summary.sh $(BUILD); \
+	[ $$rc -eq 0 ] && echo "make test: every lane passed" || echo "make test: FAILED (see the lines above)"; \
+	exit $$rc
+
+.PHONY: test-plain test-sanitized
+test-plain:
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-sanitized: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
+	$(MAKE) --no-print-directory build-tsan
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
 
 deps:
@@ -28,11 +44,10 @@ deps-test:
 
 # The tests and benchmarks are configured when their libraries are installed (make test
 # installs them and requires them); the game alone builds without them.
-# What the tests run: the program (with its print module) and the test binaries; the benchmarks
-# are configured too, and built by `make bench`.
+# Everything but the benchmarks, which no test runs: `make bench` builds them.
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
-	cmake --build $(BUILD) -j$(JOBS) --target sumbrix sumbrix_tests
+	cmake --build $(BUILD) -j$(JOBS)
 
 .PHONY: bench
 bench: deps-test
