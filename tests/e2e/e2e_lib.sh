@@ -228,6 +228,27 @@ e2e_painted() {
 # True once the game shows a window besides $WID (a menu, a dialog).
 e2e_other_window() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -vxq "$WID"; }
 
+# The game's visible windows besides $WID, an id a line.
+e2e_others() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -vx "$WID" || true; }
+
+# e2e_wait_other TENTHS: waits up to TENTHS tenths of a second for a visible window of the
+# game's besides $WID; prints its id.
+e2e_wait_other() {
+    local w
+    for _ in $(seq "$1"); do
+        w=$(e2e_others | head -n1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 5 s until the game shows no window besides $WID.
+e2e_wait_gone() {
+    for _ in $(seq 50); do [ -z "$(e2e_others)" ] && return 0; sleep 0.1; done
+    return 1
+}
+
 # True while the game's main thread sleeps inside a handler (the wheel's pause between frames,
 # a sound played to its end: the kernel has it in hrtimer_nanosleep), not in its event loop's
 # poll.

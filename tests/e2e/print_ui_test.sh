@@ -32,22 +32,6 @@ differ() { # name1 name2 left top right bottom
 dark() { # name left top width height
     convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 25% -format "%[fx:int(w*h*(1-mean))]" info:
 }
-# The program's visible windows other than the frame.
-others() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -vx "$main" || true; }
-# Waits up to $1 tenths of a second for a visible window other than the frame; prints its id.
-wait_other() {
-    local w
-    for _ in $(seq "$1"); do
-        w=$(others | head -n1)
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-wait_gone() {
-    for _ in $(seq 50); do [ -z "$(others)" ] && return 0; sleep 0.1; done
-    return 1
-}
 keys() { xdotool windowfocus --sync "$main" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; }
 # drawn WINDOW NAME: screenshot NAME of a window; true once it shows more than 8 colours.
 drawn() { import -window "$1" "$work/$2.png" && [ "$(identify -format '%k' "$work/$2.png")" -gt 8 ]; }
@@ -62,15 +46,15 @@ case "$caption" in *" -- Version D509 of - Sumbrix") ;; *) fail "the caption is 
 
 step "the about box"
 keys alt+h a
-about=$(wait_other 50) || fail "Help > About opened no window"
+about=$(e2e_wait_other 50) || fail "Help > About opened no window"
 [ "$(xdotool getwindowname "$about")" = "About Sumbrix" ] || fail "the about box is titled '$(xdotool getwindowname "$about")'"
 e2e_wait 10 drawn "$about" about || fail "the about box is blank"
 xdotool key --clearmodifiers Return
-wait_gone || fail "Return did not close the about box (OK is the default button)"
+e2e_wait_gone || fail "Return did not close the about box (OK is the default button)"
 
 step "the print preview"
 keys alt+f v
-preview=$(wait_other 50) || fail "File > Print Preview opened no window"
+preview=$(e2e_wait_other 50) || fail "File > Print Preview opened no window"
 # With no printer the PDF file is the printer: the preview comes at once, under the frame's caption.
 [ "$(xdotool getwindowname "$preview")" = "$caption" ] || fail "File > Print Preview opened '$(xdotool getwindowname "$preview")'"
 eval "$(xdotool getwindowgeometry --shell "$preview")"
@@ -80,7 +64,7 @@ text=0
 e2e_wait 10 page_shown || fail "the preview shows no text ($text dark pixels on the page)"
 echo "  $text dark pixels on the page"
 xdotool key --clearmodifiers Escape
-wait_gone || fail "Escape did not close the preview"
+e2e_wait_gone || fail "Escape did not close the preview"
 # Once the game has taken the closing and painted what it uncovered.
 e2e_idle || fail "the program does not answer after the preview"
 repainted() { shot after-preview && [ "$(differ start after-preview 0 0 1020 700)" -lt 50 ]; }
@@ -88,11 +72,11 @@ e2e_wait 5 repainted || fail "the board was not repainted after the preview"
 
 step "Ctrl+P on the set-up screen"
 keys ctrl+p
-dialog=$(wait_other 50) || fail "Ctrl+P opened no print dialog"
+dialog=$(e2e_wait_other 50) || fail "Ctrl+P opened no print dialog"
 [ "$(xdotool getwindowname "$dialog")" = "Print" ] || fail "the print dialog is titled '$(xdotool getwindowname "$dialog")'"
 e2e_wait 10 drawn "$dialog" print-dialog || fail "the print dialog is blank"
 xdotool key --clearmodifiers Return
-wait_gone || fail "the print dialog did not close"
+e2e_wait_gone || fail "the print dialog did not close"
 pdf="$HOME/Documents/Sumbrix instructions.pdf"
 for _ in $(seq 100); do [ -s "$pdf" ] && break; sleep 0.1; done
 [ -s "$pdf" ] || fail "nothing was printed to '$pdf'"
@@ -106,10 +90,10 @@ keys ctrl+p
 # Then Help > About, taken after Ctrl+P: the first window to open must be the about box (a print
 # dialog would have opened first, and being modal, kept the menu from opening).
 keys alt+h a
-w=$(wait_other 50) || fail "Help > About opened no window after Ctrl+P"
+w=$(e2e_wait_other 50) || fail "Help > About opened no window after Ctrl+P"
 [ "$(xdotool getwindowname "$w")" = "About Sumbrix" ] || fail "Ctrl+P during play opened '$(xdotool getwindowname "$w")'"
 xdotool key --clearmodifiers Return
-wait_gone || fail "Return did not close the about box"
+e2e_wait_gone || fail "Return did not close the about box"
 
 step "Alt+F4 leaves"
 keys alt+F4

@@ -30,32 +30,14 @@ no_reports() { # what the run was
     echo "  $1: no reports"
 }
 
-# The client area's top below the menu bar, in a screenshot of the window.
-client_top() {
-    local y
-    for y in $(seq 0 80); do
-        [ "$(e2e_colour "$1" 5 "$y")" = "255,255,255" ] && { echo "$y"; return; }
-    done
-    e2e_fail "no client area below the menu bar"
-}
-others() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -vx "$WID" || true; }
-wait_other() { # tenths of a second; prints the window's id
-    local w
-    for _ in $(seq "$1"); do
-        w=$(others | head -n1)
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-wait_gone() { e2e_until 20 test -z "$(others)"; }
+e2e_no_others() { [ -z "$(e2e_others)" ]; }
 # Return to a box until it has gone: a box takes keys only once it has the focus and has laid
 # itself out, which the sanitized program takes a while to do (up to 10 tries, 2 s apart).
 answer() { # window
     for _ in $(seq 10); do
         xdotool windowfocus --sync "$1" 2>/dev/null || true
         xdotool key --clearmodifiers Return
-        e2e_until 2 test -z "$(others)" && return 0
+        e2e_until 2 e2e_no_others && return 0
     done
     return 1
 }
@@ -72,7 +54,8 @@ start() {
 e2e_step "start, a spin, the About box, printing, File > Exit"
 start
 e2e_shot start "$WID"
-top=$(client_top start)
+top=$(e2e_client_top start)
+[ -n "$top" ] || e2e_fail "no client area below the menu bar"
 geometry=$(xdotool getwindowgeometry --shell "$WID")
 eval "$geometry"
 # The wheel's speed control plays a demonstration spin (about three seconds) with its clicks.
@@ -81,10 +64,10 @@ e2e_until 5 sh -c "import -window $WID $E2E_WORK/during.png && [ \$(compare -met
     e2e_fail "the wheel did not turn"
 # The spin blocks the program; the About box opens once it is over.
 keys alt+h a
-about=$(wait_other 200) || e2e_fail "Help > About opened no window"
+about=$(e2e_wait_other 200) || e2e_fail "Help > About opened no window"
 answer "$about" || e2e_fail "the About box did not close"
 keys ctrl+p
-dialog=$(wait_other 100) || e2e_fail "Ctrl+P opened no print dialog"
+dialog=$(e2e_wait_other 100) || e2e_fail "Ctrl+P opened no print dialog"
 answer "$dialog" || e2e_fail "the print dialog did not close"
 pdf="$HOME/Documents/Sumbrix instructions.pdf"
 e2e_until 20 test -s "$pdf" || e2e_fail "nothing was printed to '$pdf'"
