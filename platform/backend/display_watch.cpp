@@ -82,6 +82,7 @@ DisplayWatch::~DisplayWatch() {
     g_watch.compare_exchange_strong(self, nullptr);
     qInstallMessageHandler(g_qtHandler);
     g_qtHandler = nullptr;
+    g_endThreads = nullptr;   // it refers to the start's own scope, which ends with the watch
 }
 
 void DisplayWatch::Stop() {
