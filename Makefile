@@ -13,12 +13,16 @@ CMAKE_FLAGS ?=
 run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-# Once the plain build is made, two lanes side by side, each line of their output marked with
-# its lane: the plain build's tests (headless, then end-to-end, which mostly wait for the game's
-# real time), and the sanitizer builds with their tests (AddressSanitizer with LeakSanitizer and
-# UndefinedBehaviorSanitizer; ThreadSanitizer with the real program built with it), which keep
-# the processors busy meanwhile. Skipped tests are listed with their reasons at the end.
-test: deps-test build
+# The plain build makes the program for the end-to-end tests; the headless tests run in the two
+# sanitizer builds (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer;
+# ThreadSanitizer, with the real program built with it), which take the plain build's resource
+# compiler. Once that is made, two lanes run side by side, each line of their output marked with
+# its lane: the plain build and its end-to-end tests (which mostly wait for the game's real time),
+# and the sanitizer builds with their tests. The builds of the sanitizer lane run at a lower
+# priority, so they take the processor time the end-to-end tests leave, and the tests keep the
+# time they need. Skipped tests are listed with their reasons at the end.
+SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
+test: deps-test build-resgen
 	@set -o pipefail; rc=0; \
 	{ $(MAKE) --no-print-directory test-plain 2>&1 | sed -u 's/^/plain     | /'; } & plain=$$!; \
 	$(MAKE) --no-print-directory test-sanitized 2>&1 | sed -u 's/^/sanitized | /' || rc=1; \
@@ -27,14 +31,18 @@ test: deps-test build
 	[ $$rc -eq 0 ] && echo "make test: every lane passed" || echo "make test: FAILED (see the lines above)"; \
 	exit $$rc
 
-.PHONY: test-plain test-sanitized
-test-plain:
+.PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
+test-plain: build-plain
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test-sanitized: build-asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless
-	$(MAKE) --no-print-directory build-tsan
-	cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
+# The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
+test-sanitized:
+	$(SANITIZED_BUILD) build-asan-only
+	@set -o pipefail; rc=0; \
+	(cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless) & asan=$$!; \
+	$(SANITIZED_BUILD) build-tsan-only || rc=1; \
+	wait $$asan || rc=1; \
+	[ $$rc -eq 0 ] && cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
 
 deps:
 	@scripts/install-deps.sh run
@@ -42,28 +50,40 @@ deps:
 deps-test:
 	@scripts/install-deps.sh test
 
-# The tests and benchmarks are configured when their libraries are installed (make test
-# installs them and requires them); the game alone builds without them.
-# Everything but the benchmarks, which no test runs: `make bench` builds them.
-build:
-	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+# The plain build as `make test` makes it: the program, its print module and the end-to-end
+# tests (the tests need their libraries: `make test` installs them). The headless tests are left
+# out (-DSUMBRIX_HEADLESS_TESTS=ON puts them in), and so are the benchmarks (`make bench`).
+PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+build: build-plain
+build-plain:
+	$(PLAIN_CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The resource compiler of the plain build, which the sanitizer builds use too.
+build-resgen:
+	$(PLAIN_CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS) --target resgen
 
 .PHONY: bench
 bench: deps-test
-	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_bench
 
 build-game:
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
 
-build-asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=address -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+SANITIZER_CONFIGURE = -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_BENCH=OFF -DSUMBRIX_RESGEN=$(abspath $(BUILD))/tools/resgen $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+build-asan: build-resgen
+	$(MAKE) --no-print-directory build-asan-only
+build-asan-only:
+	cmake -S . -B $(ASAN_BUILD) -DSUMBRIX_SANITIZE=address $(SANITIZER_CONFIGURE)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sumbrix_tests
 
-build-tsan:
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_SANITIZE=thread -DSUMBRIX_BENCH=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+build-tsan: build-resgen
+	$(MAKE) --no-print-directory build-tsan-only
+build-tsan-only:
+	cmake -S . -B $(TSAN_BUILD) -DSUMBRIX_SANITIZE=thread $(SANITIZER_CONFIGURE)
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target sumbrix_tests sumbrix
 
 clean:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace framebuffer_test {   // its own names, also where the test files are compiled as one
 namespace {
 using platform::Presentation;
 
@@ -185,3 +186,4 @@ TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {
 }
 
 } // namespace
+} // namespace framebuffer_test

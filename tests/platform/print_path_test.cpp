@@ -9,6 +9,7 @@
 #include "platform/test_api.h"
 #include <gtest/gtest.h>
 
+namespace print_path_test {   // its own names, also where the test files are compiled as one
 namespace {
 
 std::vector<std::string>& Log() {
@@ -264,3 +265,4 @@ TEST_F(PrintPathTest, PrintSetupAsksInEveryStateAndPrintsNothing) {
 }
 
 } // namespace
+} // namespace print_path_test

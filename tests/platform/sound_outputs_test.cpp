@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+namespace sound_outputs_test {   // its own names, also where the test files are compiled as one
 namespace {
 namespace fs = std::filesystem;
 
@@ -100,3 +101,4 @@ INSTANTIATE_TEST_SUITE_P(
     NameOf);
 
 } // namespace
+} // namespace sound_outputs_test

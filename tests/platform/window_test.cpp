@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace window_test {   // its own names, also where the test files are compiled as one
 namespace {
 using testwin::Count;
 using testwin::Log;
@@ -353,7 +354,9 @@ TEST_F(WindowTest, WindowManagerCloseEndsTheProgram) {
 }
 
 } // namespace
+} // namespace window_test
 
+namespace window_test {
 namespace {
 // The program's own loop sleeps between ticks: it wakes about once per tick, not in a busy
 // poll. Runs on the real clock for a few 20-ms periods.
@@ -378,3 +381,4 @@ TEST(MessageLoop, SleepsUntilTheNextTickIsDue) {
     platform::TheMessageLoop().queue.ClearQuit();
 }
 } // namespace
+} // namespace window_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace wsprintf_test {   // its own names, also where the test files are compiled as one
 namespace {
 
 std::string Format(const char* fmt, int value) {
@@ -65,3 +66,4 @@ TEST(Wsprintf, OutputStopsAt1023Characters) {
 }
 
 } // namespace
+} // namespace wsprintf_test

@@ -418,7 +418,7 @@ TEST(Sounds, AdpcmRunOutSoundDecodesCloseToItsSource) {
 
 // Running the resource compiler again, anywhere, gives the same bytes.
 TEST(Rebuild, ResgenWritesIdenticalFilesEveryTime) {
-    fs::path tool = fs::path(SUMBRIX_BINARY_DIR) / "tools/resgen";
+    fs::path tool = SUMBRIX_RESGEN_PATH;   // this build's, or the one it took from another build
     fs::path built = fs::path(SUMBRIX_BINARY_DIR) / "res";
     fs::path a = fs::temp_directory_path() / ("resgen-a-" + std::to_string(::getpid()));
     fs::path b = fs::temp_directory_path() / ("resgen-b-" + std::to_string(::getpid()));
