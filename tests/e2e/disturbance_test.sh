@@ -107,7 +107,9 @@ check_board() {
 # frames: then the window is disturbed, all within the spin.
 disturbed=""
 disturb_during_spin() {
-    [ -z "$disturbed" ] && e2e_in_handler || return 0
+    # Looked for over 0.3 s, not once: on a busy machine the thread may be waiting for a
+    # processor, not asleep in its pause, at any one look.
+    [ -z "$disturbed" ] && e2e_wait 0.3 e2e_in_handler || return 0
     disturb_slowly
     still_in_handler "the spin"
     echo "  disturbed during the spin, $(($(e2e_now_ms) - E2E_PICKED_MS)) ms after the click that started it"

@@ -104,6 +104,14 @@ settled() {
 board_back() { find_board "$1" && [ "$bx $by $bw $bh" = "$fill_box" ]; }
 # The wheel's picture, as a digest.
 wheel() { convert "$E2E_WORK/$1.png" -crop "$(area 455 357 565 488)" +repage -depth 8 rgb:- | md5sum | cut -c1-32; }
+# The same of a screenshot of the wheel alone, taken now: a small picture, not compressed, quick
+# to take and read however busy the machine, so no frame of a spin goes unseen between two.
+wheel_now() {
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$(area 455 357 565 488)"
+    WAYLAND_DISPLAY=$E2E_SWAY_DISPLAY grim -t ppm -g "$((E2E_WESTON_X + x)),$((E2E_WESTON_Y + y)) ${w}x$h" \
+        "$E2E_WORK/spinning.ppm" && convert "$E2E_WORK/spinning.ppm" -depth 8 rgb:- | md5sum | cut -c1-32
+}
 # Screenshots of the wheel from a click that spins it until it rests (one picture for half a
 # second: the slowest frame of a spin lasts about 130 ms); true when one of them showed a picture
 # other than the one before the spin and the one it rests on, which only a frame presented while
@@ -112,9 +120,8 @@ wheel_turns() {
     local before last="" picture since=0 now start=$SECONDS pictures=()
     before=$(wheel wayland)
     while :; do
-        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "the wheel did not turn and come to rest within 10 s (see spinning.png)"
-        shot spinning
-        picture=$(wheel spinning) now=$(date +%s%3N)
+        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "the wheel did not turn and come to rest within 10 s (see spinning.ppm)"
+        picture=$(wheel_now) now=$(date +%s%3N)
         if [ "$picture" != "$last" ]; then
             last=$picture since=$now
             pictures+=("$picture")
