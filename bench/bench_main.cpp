@@ -1,5 +1,6 @@
 // The main of the benchmarks: a QApplication on the offscreen platform and SDL's dummy audio
 // driver unless the caller chose others, then Google Benchmark.
+#include "platform/backend/qt_dc.h"
 #include "platform/sound.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::PrepareSoundEnvironment();
     QApplication app(argc, argv);
+    platform::InstallQtTextRenderer();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,6 @@
 // What one drawing call costs on the view's framebuffer (1020x700, the 1024x768 screen's client):
 // a centred DrawText line, the StretchBlt of a card picture, and a FillRect of the whole client.
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_dc.h"
 #include "platform/bitmap.h"
 
@@ -12,7 +12,7 @@ struct Client {
     platform::Framebuffer fb;
     std::unique_ptr<CDC> dc;
     explicit Client(qreal dpr) {
-        fb.Resize(1020, 700, dpr);
+        fb.Resize(1020, 700, int(dpr));
         dc = platform::MakeFramebufferDC(fb);
     }
 };

@@ -5,7 +5,7 @@
 #include "game/operation_dc.h"
 #include "game/vespol_view.h"
 #include "harness/game_fixture.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_frame_window.h"
 #include "platform/backend/qt_view_widget.h"
 #include "platform/crt.h"
@@ -161,7 +161,7 @@ void BM_PresentWholeClientAtScale(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        fb->MarkDirty(QRect(0, 0, 1020, 700));
+        fb->MarkDirty(RECT{0, 0, 1020, 700});
         fb->Present();
     }
     state.SetLabel("scale " + std::to_string(scale));

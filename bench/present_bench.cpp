@@ -6,7 +6,7 @@
 #include "app/vespol_app.h"
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_frame_window.h"
 #include "platform/backend/qt_view_widget.h"
 #include "platform/window_impl.h"
@@ -35,17 +35,17 @@ struct Shown {
     }
 };
 
-void Present(benchmark::State& state, const QRect& area) {
+void Present(benchmark::State& state, const RECT& area) {
     Shown shown(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         shown.fb->MarkDirty(area);
         platform::PresentAll();
     }
-    state.counters["render_scale"] = shown.fb->DevicePixelRatio();
+    state.counters["render_scale"] = shown.fb->Scale();
 }
 
-void BM_PresentWholeClient(benchmark::State& state) { Present(state, QRect(0, 0, 1020, 700)); }
-void BM_PresentCountdownDigits(benchmark::State& state) { Present(state, QRect(211, 37, 74, 24)); }
+void BM_PresentWholeClient(benchmark::State& state) { Present(state, RECT{0, 0, 1020, 700}); }
+void BM_PresentCountdownDigits(benchmark::State& state) { Present(state, RECT{211, 37, 285, 61}); }
 
 // From nothing to the first paint presented, at the 1020x700 client shown one to one.
 void BM_StartToFirstPresent(benchmark::State& state) {

@@ -9,7 +9,7 @@
 // next sound opens it again. Idle, the keeper sleeps without a deadline: nothing wakes.
 #include "platform/sound.h"
 
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/sdl_audio.h"
 #include "platform/clock.h"
 #include "platform/wave.h"

@@ -5,7 +5,7 @@
 // and borders); a document has one view.
 #include "platform/window.h"
 #include "platform/app.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/native_window.h"
 #include "platform/backend/window_icon.h"
 #include "platform/clock.h"

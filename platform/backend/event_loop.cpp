@@ -2,7 +2,7 @@
 // into our messages by the widgets; each round takes Qt's pending events, then dispatches one
 // message, so input made while a handler ran is handled before the next tick.
 #include "platform/backend/event_loop.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/test_api.h"

@@ -1,7 +1,7 @@
 // The framebuffers behind the views and presenting them: after every handler, on GdiFlush,
 // before every sound. Each view widget repaints (not update) its changed area, so the pixels
 // reach the display server even while a handler blocks.
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_view_widget.h"
 
 namespace platform {

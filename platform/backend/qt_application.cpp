@@ -2,6 +2,7 @@
 #include "platform/backend/qt_application.h"
 #include "platform/backend/display_watch.h"
 #include "platform/backend/fontconfig_warmup.h"
+#include "platform/backend/qt_dc.h"
 #include "platform/program_identity.h"
 #include <QApplication>
 #include <cstdio>
@@ -42,6 +43,7 @@ int RunWithQt(int& argc, char** argv, const std::function<int()>& body, const st
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
     NameApplication();
+    InstallQtTextRenderer();
     int code;
     {
         FontconfigWarmup warmup;

@@ -1,6 +1,6 @@
 // The view's real window; see qt_view_widget.h.
 #include "platform/backend/qt_view_widget.h"
-#include "platform/backend/prefault.h"
+#include "platform/prefault.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <thread>
 
@@ -26,8 +27,12 @@ QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
     : QWidget(parent), m_view(view), m_client(client) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
-    m_fb.Resize(client.cx, client.cy, 1.0);
-    m_fb.SetPresenter([this](const QRegion& changed) { PresentRegion(changed); });
+    m_fb.Resize(client.cx, client.cy, 1);
+    m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
+        QRegion region;
+        for (const RECT& r : changed) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        PresentRegion(region);
+    });
     Registry().push_back(this);
 }
 
@@ -154,7 +159,8 @@ bool QtViewWidget::PaintInPlace(QPainter& painter, const Presentation& p, const 
     uchar* first = bits + qsizetype(area.top() + offset.y()) * stride + qsizetype(area.left() + offset.x()) * 4;
     const auto show = [&](int top, int rows) {
         if (fresh) PrefaultForWriting(bits + qsizetype(top + offset.y()) * stride, size_t(rows * stride));
-        m_fb.Show(p, columns, top, rows, first + qsizetype(top - area.top()) * stride, stride);
+        m_fb.Show(p, columns, top, rows, reinterpret_cast<Pixel*>(first + qsizetype(top - area.top()) * stride),
+                  stride / qsizetype(sizeof(Pixel)));
     };
     constexpr qint64 kSplitPixels = 256 * 1024;   // below this a helper thread costs more than it saves
     if (qint64(area.width()) * area.height() < kSplitPixels) {
@@ -181,9 +187,10 @@ void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, c
     if (m_fb.ShownOneToOne(p)) {
         const QRect shown(p.left, p.top, p.width, p.height);
         const QRect inside = device.intersected(shown);
-        const QImage& image = m_fb.Image();
-        // The same pixels without the picture's own scale: one image pixel per device pixel.
-        const QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        const ConstPixelRows rows = std::as_const(m_fb).Rows();
+        // One framebuffer pixel per device pixel.
+        const QImage pixels(reinterpret_cast<const uchar*>(rows.pixels), rows.width, rows.height,
+                            qsizetype(rows.stride) * qsizetype(sizeof(Pixel)), QImage::Format_RGB32);
         if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), pixels, inside.translated(-p.left, -p.top));
         for (const QRect& margin : QRegion(device) - shown) painter.fillRect(margin, Qt::white);
         return;
@@ -195,7 +202,8 @@ void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, c
     const Framebuffer::Columns columns = m_fb.ShownColumns(p, device.left(), device.width());
     for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
         const QRect band(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top));
-        m_fb.Show(p, columns, band.top(), band.height(), m_scratch);
+        m_fb.Show(p, columns, band.top(), band.height(), reinterpret_cast<Pixel*>(m_scratch.bits()),
+                  m_scratch.bytesPerLine() / qsizetype(sizeof(Pixel)));
         painter.drawImage(band.topLeft(), m_scratch, QRect(QPoint(0, 0), band.size()));
     }
 }
@@ -218,7 +226,7 @@ void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMouse(WM_LBUT
 // A new real size only rescales the presentation; the client size stays the emulated one.
 void QtViewWidget::resizeEvent(QResizeEvent*) {
     const int scale = CurrentPresentation().RenderScale();
-    if (scale != m_fb.DevicePixelRatio()) m_fb.Resize(m_client.cx, m_client.cy, scale);
+    if (scale != m_fb.Scale()) m_fb.Resize(m_client.cx, m_client.cy, scale);
 }
 
 QtViewWidget* ViewWidgetOf(const CWnd* wnd) {
@@ -244,7 +252,7 @@ void InvalidateViewsUnder(const QRect& globalRect) {
 void EraseBackground(CWnd* wnd, const std::vector<RECT>& rects) {
     QtViewWidget* view = ViewWidgetOf(wnd);
     if (!view) return;
-    for (const RECT& r : rects) view->Fb().Erase(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    for (const RECT& r : rects) view->Fb().Erase(r);
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // The view's real window: a QWidget that shows the view's framebuffer scaled to fit (keeping
 // the aspect ratio, centred) and turns presses on it into the view's mouse messages.
 #pragma once
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/native_window.h"
 #include "platform/emulated_screen.h"
 #include <QImage>

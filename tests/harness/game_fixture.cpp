@@ -1,6 +1,7 @@
 // The headless test fixture; see game_fixture.h.
 #include "harness/game_fixture.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
+#include "harness/framebuffer_image.h"
 #include "platform/backend/qt_frame_window.h"
 #include "platform/backend/qt_view_widget.h"
 #include "platform/emulated_screen.h"
@@ -112,7 +113,7 @@ int GameFixture::RunUntilIdle() { return platform::test::RunUntilIdle(); }
 QImage GameFixture::Pixels() const {
     const platform::Framebuffer* fb = platform::FramebufferOf(View());
     if (!fb) return QImage();
-    QImage image = fb->Image();
+    QImage image = ImageOf(*fb);
     if (image.devicePixelRatio() != 1.0) image = image.scaled(fb->Width(), fb->Height());
     image.setDevicePixelRatio(1.0);
     return image.convertToFormat(QImage::Format_RGB32);

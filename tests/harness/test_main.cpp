@@ -1,5 +1,6 @@
 // The main of every headless test binary: one QApplication on the offscreen platform, then
 // GoogleTest. A fixture builds the game's windows on top of it.
+#include "platform/backend/qt_dc.h"
 #include "platform/sound.h"
 #include "platform/test_api.h"
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     int code;
     {
         QApplication app(argc, argv);
+        platform::InstallQtTextRenderer();
         platform::test::UsePrintModuleFile(SUMBRIX_PRINT_MODULE);
         ::testing::InitGoogleTest(&argc, argv);
         code = RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 // Device contexts drawing into a framebuffer: fills, 2-px pens, nearest-pixel blits, opaque and
 // transparent text, DrawText placement and wrapping, at device pixel ratios 1 and 2.
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
+#include "harness/framebuffer_image.h"
 #include "platform/backend/qt_dc.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -17,13 +18,13 @@ struct Canvas {
     platform::Framebuffer fb;
     std::unique_ptr<CDC> dc;
     explicit Canvas(int w = 200, int h = 100, qreal dpr = 1.0) {
-        fb.Resize(w, h, dpr);
+        fb.Resize(w, h, int(dpr));
         dc = platform::MakeFramebufferDC(fb);
     }
     // The device pixel at the top-left of a logical pixel.
     QRgb At(int x, int y) const {
-        qreal dpr = fb.DevicePixelRatio();
-        return fb.Image().pixel(int(x * dpr), int(y * dpr)) & 0xFFFFFF;
+        const int dpr = fb.Scale();
+        return fb.At(x * dpr, y * dpr) & 0xFFFFFF;
     }
     void Fill(const RECT& r, COLORREF c) {
         CBrush brush(c);
@@ -70,7 +71,7 @@ TEST(Dc, FillRectCoversExactlyItsPixels) {
         EXPECT_EQ(c.At(29, 25), Rgb(kWhite)) << dpr;
         EXPECT_EQ(c.At(9, 20), Rgb(kWhite)) << dpr;
         // The device pixel just inside the right edge at dpr 2 is red too: no anti-aliased seam.
-        EXPECT_EQ(c.fb.Image().pixel(int(30 * dpr) - 1, int(20 * dpr)) & 0xFFFFFF, Rgb(kRed)) << dpr;
+        EXPECT_EQ(c.fb.At(int(30 * dpr) - 1, int(20 * dpr)) & 0xFFFFFF, Rgb(kRed)) << dpr;
     }
     Canvas c(50, 50);
     c.Fill(RECT{30, 30, 10, 10}, kRed);   // an inverted rectangle fills nothing
@@ -160,13 +161,13 @@ TEST(Dc, StretchBltCopiesTheNearestPixel) {
         EXPECT_EQ(mem.SelectObject(old), &picture);
 
         // Every device pixel is the source pixel it lies in: the checker stays a checker.
-        const QImage& img = c.fb.Image();
+        const platform::Framebuffer& img = c.fb;
         int unit = int(k.dpr) * k.scale;
         for (int dy = 0; dy < 5 * unit; ++dy)
             for (int dx = 0; dx < 6 * unit; ++dx) {
                 int sx = dx / unit, sy = dy / unit;
                 QRgb want = (sx + sy) % 2 ? 0xFFFFFF : 0x000000;
-                ASSERT_EQ(img.pixel(int(7 * k.dpr) + dx, int(9 * k.dpr) + dy) & 0xFFFFFF, want)
+                ASSERT_EQ(img.At(int(7 * k.dpr) + dx, int(9 * k.dpr) + dy) & 0xFFFFFF, want)
                     << "dpr " << k.dpr << " scale " << k.scale << " at " << dx << "," << dy;
             }
     }
@@ -253,22 +254,22 @@ TEST(Dc, TransparentTextDrawnAgainOverItselfStaysTheSame) {
         }
         twice.dc->TextOut(10, 30, "CARDS WITH", -1);
         twice.dc->TextOut(120, 30, "RED", -1);
-        EXPECT_TRUE(once.fb.Image() == twice.fb.Image()) << dpr;
+        EXPECT_TRUE(ImageOf(once.fb) == ImageOf(twice.fb)) << dpr;
 
         // Drawn over (a fill across part of it), then drawn again: as drawn once over that fill.
         for (Canvas* c : {&once, &twice}) c->Fill(RECT{0, 30, 60, 40}, kWhite);
         once.dc->TextOut(10, 30, "CARDS WITH", -1);
         twice.dc->TextOut(10, 30, "CARDS WITH", -1);
-        EXPECT_TRUE(once.fb.Image() == twice.fb.Image()) << dpr;
+        EXPECT_TRUE(ImageOf(once.fb) == ImageOf(twice.fb)) << dpr;
         int inked = 0;
         for (int y = 30; y < 40; ++y)
             for (int x = 10; x < 60; ++x) inked += twice.At(x, y) != Rgb(kWhite);
         EXPECT_GT(inked, 20) << dpr;   // the covered part is drawn again
 
         // Another text at the same place draws over it.
-        const QImage before = twice.fb.Image();
+        const QImage before = ImageOf(twice.fb);
         twice.dc->TextOut(120, 30, "BLACK", -1);
-        EXPECT_FALSE(before == twice.fb.Image()) << dpr;
+        EXPECT_FALSE(before == ImageOf(twice.fb)) << dpr;
     }
 }
 
@@ -307,7 +308,7 @@ TEST(Dc, DrawTextSingleLinePlacement) {
 
         EXPECT_EQ(returned, y + ext.cy - k.rect.top) << k.text;
         EXPECT_GT(DarkPixels(drawn, k.rect), 0) << k.text;   // red counts as dark too
-        EXPECT_TRUE(drawn.fb.Image() == expected.fb.Image()) << k.text;
+        EXPECT_TRUE(ImageOf(drawn.fb) == ImageOf(expected.fb)) << k.text;
     }
 }
 
@@ -345,7 +346,7 @@ TEST(Dc, DrawTextWordBreakMatchesLineByLineTextOut) {
         CSize ext = expected.dc->GetTextExtent(lines[i], -1);
         expected.dc->TextOut((636 - ext.cx) / 2, 64 * i, lines[i], -1);
     }
-    EXPECT_TRUE(drawn.fb.Image() == expected.fb.Image());
+    EXPECT_TRUE(ImageOf(drawn.fb) == ImageOf(expected.fb));
 }
 
 // Text is laid out in logical pixels and rendered at the device's resolution.
@@ -377,12 +378,12 @@ TEST(Dc, TextIsSharpAndInPlaceAtHigherPixelRatios) {
         EXPECT_LE(std::abs(box.bottom() - reference.bottom()), 1) << dpr;
         // Drawn at device resolution, not a logical picture blown up: some logical pixels of the
         // text hold device pixels of different shades.
-        const QImage& img = c.fb.Image();
+        const platform::Framebuffer& img = c.fb;
         int d = int(dpr), mixed = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                QRgb first = img.pixel(x * d, y * d);
-                for (int k = 1; k < d * d; ++k) mixed += img.pixel(x * d + k % d, y * d + k / d) != first;
+                QRgb first = img.At(x * d, y * d);
+                for (int k = 1; k < d * d; ++k) mixed += img.At(x * d + k % d, y * d + k / d) != first;
             }
         EXPECT_GT(mixed, 50) << dpr;
     }

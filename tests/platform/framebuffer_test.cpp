@@ -1,7 +1,7 @@
 // The framebuffer keeps what is drawn and hands the presenter only what changed; presenting
 // it at any fit scale gives each device pixel one value, whole or partial, margins white; the
 // view widget paints every device pixel of what it is asked to, at any device pixel ratio.
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_dc.h"
 #include "platform/backend/qt_view_widget.h"
 
@@ -27,18 +27,22 @@ void DrawSomething(platform::Framebuffer& fb, int seed) {
     dc->TextOut(10, 20, "WHEEL 1.46", 10);
 }
 
-// The whole device area, margins included, as presented.
-QImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
-    QImage out(w, h, QImage::Format_RGB32);
-    fb.Show(p, QRect(0, 0, w, h), out);
+// The device rectangle as presented, margins included, into a picture of its own.
+QImage Shown(const platform::Framebuffer& fb, const Presentation& p, const RECT& device) {
+    QImage out(device.right - device.left, device.bottom - device.top, QImage::Format_RGB32);
+    fb.Show(p, device, reinterpret_cast<platform::Pixel*>(out.bits()), out.bytesPerLine() / 4);
     return out;
 }
+QImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
+    return Shown(fb, p, RECT{0, 0, w, h});
+}
+using Rects = std::vector<RECT>;
 
 TEST(Framebuffer, PresentsTheChangedAreaOnce) {
     platform::Framebuffer fb;
-    std::vector<QRegion> presented;
-    fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
-    fb.Resize(100, 80, 2.0);
+    std::vector<Rects> presented;
+    fb.SetPresenter([&](const Rects& r) { presented.push_back(r); });
+    fb.Resize(100, 80, 2);
     fb.Present();   // a new picture is white, as the screen shows it already
     EXPECT_TRUE(presented.empty());
 
@@ -47,38 +51,39 @@ TEST(Framebuffer, PresentsTheChangedAreaOnce) {
     RECT a{10, 10, 20, 20}, b{90, 70, 130, 130};   // b runs off the edge
     dc->FillRect(&a, &brush);
     dc->FillRect(&b, &brush);
-    EXPECT_EQ(fb.Image().size(), QSize(200, 160));
-    EXPECT_EQ(fb.Image().pixel(199, 159), qRgb(0, 0, 255));
-    EXPECT_EQ(fb.Image().pixel(0, 0), qRgb(255, 255, 255));   // the rest white
+    EXPECT_EQ(fb.PixelWidth(), 200);
+    EXPECT_EQ(fb.PixelHeight(), 160);
+    EXPECT_EQ(fb.At(199, 159), qRgb(0, 0, 255));
+    EXPECT_EQ(fb.At(0, 0), qRgb(255, 255, 255));   // the rest white
     fb.Present();
     ASSERT_EQ(presented.size(), 1u);
-    EXPECT_EQ(presented[0], QRegion(10, 10, 10, 10) + QRegion(90, 70, 10, 10));
+    EXPECT_EQ(presented[0], (Rects{{10, 10, 20, 20}, {90, 70, 100, 80}}));
     fb.Present();   // nothing new: the presenter is not called
     EXPECT_EQ(presented.size(), 1u);
-    fb.Resize(100, 80, 3.0);   // a new render scale shows the kept picture anew
+    fb.Resize(100, 80, 3);   // a new render scale shows the kept picture anew
     fb.Present();
     ASSERT_EQ(presented.size(), 2u);
-    EXPECT_EQ(presented[1], QRegion(0, 0, 100, 80));
+    EXPECT_EQ(presented[1], (Rects{{0, 0, 100, 80}}));
 }
 
 TEST(Framebuffer, ABlankPictureShowsWhiteAndItsFirstEraseChangesNothing) {
     platform::Framebuffer fb;
-    std::vector<QRegion> presented;
-    fb.SetPresenter([&](const QRegion& r) { presented.push_back(r); });
-    fb.Resize(60, 40, 2.0);
+    std::vector<Rects> presented;
+    fb.SetPresenter([&](const Rects& r) { presented.push_back(r); });
+    fb.Resize(60, 40, 2);
     ASSERT_TRUE(fb.Blank());
     const Presentation p = Presentation::Fit(SIZE{60, 40}, 100, 70);
     const QImage shown = ShowAll(fb, p, 100, 70);
     EXPECT_TRUE(shown.pixel(0, 0) == kWhite && shown.pixel(50, 35) == kWhite && shown.pixel(99, 69) == kWhite);
-    fb.Erase(QRect(0, 0, 60, 40));   // the first paint's erase
+    fb.Erase(RECT{0, 0, 60, 40});   // the first paint's erase
     fb.Present();
     EXPECT_TRUE(presented.empty());
     EXPECT_FALSE(fb.Blank());
-    EXPECT_EQ(fb.Image().pixel(119, 79), kWhite);
-    fb.Erase(QRect(5, 5, 10, 10));   // a later erase is a change
+    EXPECT_EQ(fb.At(119, 79), kWhite);
+    fb.Erase(RECT{5, 5, 15, 15});   // a later erase is a change
     fb.Present();
     ASSERT_EQ(presented.size(), 1u);
-    EXPECT_EQ(presented[0], QRegion(5, 5, 10, 10));
+    EXPECT_EQ(presented[0], (Rects{{5, 5, 15, 15}}));
 }
 
 // The device rectangles a changed client area is presented in, shown into a copy of the last
@@ -91,7 +96,7 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
         const char* scale;
     } cases[] = {{292, 230, "1.46"},  {267, 200, "1.3333"}, {375, 290, "1.875"}, {500, 375, "2.5"},
                  {194, 160, "0.97"}, {400, 310, "2"},      {600, 450, "3"},     {330, 200, "1.3333 tall"}};
-    const QRect changes[] = {QRect(30, 40, 61, 47), QRect(0, 0, 13, 9), QRect(187, 141, 13, 9), QRect(99, 3, 1, 1)};
+    const RECT changes[] = {{30, 40, 91, 87}, {0, 0, 13, 9}, {187, 141, 200, 150}, {99, 3, 100, 4}};
     for (const auto& c : cases) {
         const Presentation p = Presentation::Fit(client, c.areaW, c.areaH);
         platform::Framebuffer fb;
@@ -99,24 +104,20 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
         DrawSomething(fb, 1);
         QImage shown = ShowAll(fb, p, c.areaW, c.areaH);
         // Erase a few areas (as a spin erases the wheel) and draw elsewhere.
-        for (const QRect& r : changes) fb.Erase(r);
+        for (const RECT& r : changes) fb.Erase(r);
         DrawSomething(fb, 2);
-        fb.SetPresenter([&](const QRegion& changed) {
-            for (const QRect& r : changed) {
-                const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-                const QRect device(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1));
-                QImage part(device.size(), QImage::Format_RGB32);
-                fb.Show(p, device, part);
-                for (int y = 0; y < device.height(); ++y)
-                    for (int x = 0; x < device.width(); ++x)
-                        shown.setPixel(device.left() + x, device.top() + y, part.pixel(x, y));
+        fb.SetPresenter([&](const Rects& changed) {
+            for (const RECT& r : changed) {
+                const RECT d = p.ToDevice(r);
+                const QImage part = Shown(fb, p, d);
+                for (int y = 0; y < part.height(); ++y)
+                    for (int x = 0; x < part.width(); ++x) shown.setPixel(d.left + x, d.top + y, part.pixel(x, y));
             }
         });
         fb.Present();
         const QImage full = ShowAll(fb, p, c.areaW, c.areaH);
         EXPECT_TRUE(shown == full) << c.scale;
         // The erased client pixels that nothing drew over again show pure white.
-        const QImage& picture = fb.Image();
         int checked = 0;
         for (int y = p.top; y < p.top + p.height; ++y) {
             for (int x = p.left; x < p.left + p.width; ++x) {
@@ -124,7 +125,7 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
                 const int s = p.RenderScale();
                 bool white = true;
                 for (int j = 0; j < s; ++j)
-                    for (int i = 0; i < s; ++i) white = white && picture.pixel(pt->x * s + i, pt->y * s + j) == kWhite;
+                    for (int i = 0; i < s; ++i) white = white && fb.At(pt->x * s + i, pt->y * s + j) == kWhite;
                 if (!white) continue;
                 ++checked;
                 ASSERT_EQ(full.pixel(x, y), kWhite) << c.scale << " at " << x << "," << y;
@@ -173,16 +174,17 @@ TEST(ViewWidget, PaintsEveryDevicePixelAtEveryPixelRatio) {
 
 TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {
     platform::Framebuffer fb;
-    fb.Resize(40, 30, 1.0);
+    fb.Resize(40, 30, 1);
     auto dc = platform::MakeFramebufferDC(fb);
     CBrush brush(RGB(192, 0, 0));
     RECT r{5, 5, 10, 10};
     dc->FillRect(&r, &brush);
-    fb.Resize(40, 30, 3.0);
-    EXPECT_EQ(fb.Image().size(), QSize(120, 90));
-    EXPECT_EQ(fb.Image().pixel(15, 15), qRgb(192, 0, 0));
-    EXPECT_EQ(fb.Image().pixel(29, 29), qRgb(192, 0, 0));
-    EXPECT_EQ(fb.Image().pixel(30, 30), qRgb(255, 255, 255));
+    fb.Resize(40, 30, 3);
+    EXPECT_EQ(fb.PixelWidth(), 120);
+    EXPECT_EQ(fb.PixelHeight(), 90);
+    EXPECT_EQ(fb.At(15, 15), qRgb(192, 0, 0));
+    EXPECT_EQ(fb.At(29, 29), qRgb(192, 0, 0));
+    EXPECT_EQ(fb.At(30, 30), qRgb(255, 255, 255));
 }
 
 } // namespace

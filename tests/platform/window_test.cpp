@@ -3,7 +3,7 @@
 // clicks, ticks during a modal box, and WM_PAINT only when the system would send it.
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
-#include "platform/backend/framebuffer.h"
+#include "platform/framebuffer.h"
 #include "platform/backend/qt_frame_window.h"
 #include "platform/backend/event_loop.h"
 #include "platform/backend/qt_view_widget.h"
@@ -231,7 +231,7 @@ TEST_F(WindowTest, PressesMapToTheClientPixelShownThere) {
     const POINT points[] = {{0, 0}, {1019, 699}, {510, 350}, {123, 456}, {1018, 1}};
     for (const auto& s : sizes) {
         ResizeRealView(s.w, s.h);
-        EXPECT_EQ(platform::FramebufferOf(View())->DevicePixelRatio(), s.renderScale) << s.w;
+        EXPECT_EQ(platform::FramebufferOf(View())->Scale(), s.renderScale) << s.w;
         const platform::Presentation p = platform::Presentation::Fit(SIZE{1020, 700}, s.w, s.h);
         for (const POINT pt : points) {
             Log().clear();
