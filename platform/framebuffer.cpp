@@ -56,8 +56,8 @@ void Framebuffer::Resize(int width, int height, int scale) {
 
 void Framebuffer::Fill() const {
     if (!m_blank || !m_pixels) return;
-    const Pixel* end = m_pixels.get() + size_t(PixelWidth()) * size_t(PixelHeight());
-    std::fill(m_pixels.get(), const_cast<Pixel*>(end), kBackground);
+    FillPixels(PixelRows{m_pixels.get(), PixelWidth(), PixelHeight(), PixelWidth()}, RECT{0, 0, PixelWidth(), PixelHeight()},
+               kBackground);
     m_blank = false;
 }
 

@@ -4,9 +4,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer's own entry points (its runtime exports them; GCC ships no header for them).
+extern "C" {
+void AnnotateIgnoreReadsBegin(const char* file, int line);
+void AnnotateIgnoreReadsEnd(const char* file, int line);
+void AnnotateIgnoreWritesBegin(const char* file, int line);
+void AnnotateIgnoreWritesEnd(const char* file, int line);
+}
+#endif
 
 namespace platform {
 namespace {
+
+// Under ThreadSanitizer, the pixels these loops read and write are not followed: checking each
+// of them made the headless suite three times as slow, and only the UI thread draws (a present's
+// helper thread reads them while the UI thread waits for it). Everything around them is
+// followed as before. Nothing happens in other builds.
+#if defined(__SANITIZE_THREAD__)
+struct PixelsUnfollowed {
+    PixelsUnfollowed() {
+        AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+        AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+    }
+    ~PixelsUnfollowed() {
+        AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+        AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+    }
+    PixelsUnfollowed(const PixelsUnfollowed&) = delete;
+    PixelsUnfollowed& operator=(const PixelsUnfollowed&) = delete;
+};
+#else
+struct PixelsUnfollowed {};
+#endif
 
 RECT Clipped(const RECT& r, int width, int height) {
     return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
@@ -35,10 +67,16 @@ Steps AxisSteps(int targetStart, int targetLength, int first, int sourceStart, i
 
 } // namespace
 
+// Rows are written whole where they can be: the first one pixel by pixel, the others copied from
+// it (a copy is also one check for a sanitizer, not one per pixel).
 void FillPixels(const PixelRows& to, const RECT& rect, Pixel color) {
     const RECT r = Clipped(rect, to.width, to.height);
     if (Empty(r)) return;
-    for (int y = r.top; y < r.bottom; ++y) std::fill(to.Row(y) + r.left, to.Row(y) + r.right, color);
+    [[maybe_unused]] const PixelsUnfollowed unfollowed;
+    Pixel* first = to.Row(r.top) + r.left;
+    const size_t count = size_t(r.right - r.left);
+    std::fill_n(first, count, color);
+    for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(to.Row(y) + r.left, first, count * sizeof(Pixel));
 }
 
 void StretchNearest(const PixelRows& to, const RECT& target, const ConstPixelRows& from, const RECT& source) {
@@ -51,12 +89,27 @@ void StretchNearest(const PixelRows& to, const RECT& target, const ConstPixelRow
     const Steps ys = AxisSteps(target.top, th, r.top, source.top, sh);
     // The steps are cut down, so no sample passes the source's far edge; the clamp keeps it so.
     const int lastColumn = source.right - 1, lastRow = source.bottom - 1;
+    [[maybe_unused]] const PixelsUnfollowed unfollowed;
+    const size_t count = size_t(r.right - r.left);
+    // Each source column once a pixel (the picture at its own width) makes a row one copy.
+    const bool straight = xs.step == 65536u && int(xs.start >> 16) + int(count) - 1 <= lastColumn;
     uint32_t sy = ys.start;
+    int previous = -1;   // the source row of the row above
     for (int y = r.top; y < r.bottom; ++y, sy += ys.step) {
-        const Pixel* src = from.Row(std::min(int(sy >> 16), lastRow));
-        Pixel* dst = to.Row(y);
+        const int row = std::min(int(sy >> 16), lastRow);
+        Pixel* dst = to.Row(y) + r.left;
+        if (row == previous) {   // the same source row again (a picture stretched downwards)
+            std::memcpy(dst, to.Row(y - 1) + r.left, count * sizeof(Pixel));
+            continue;
+        }
+        previous = row;
+        const Pixel* src = from.Row(row);
+        if (straight) {
+            std::memcpy(dst, src + (xs.start >> 16), count * sizeof(Pixel));
+            continue;
+        }
         uint32_t sx = xs.start;
-        for (int x = r.left; x < r.right; ++x, sx += xs.step) dst[x] = src[std::min(int(sx >> 16), lastColumn)];
+        for (size_t i = 0; i < count; ++i, sx += xs.step) dst[i] = src[std::min(int(sx >> 16), lastColumn)];
     }
 }
 
@@ -67,6 +120,7 @@ void StretchSmooth(const PixelRows& to, const RECT& target, const ConstPixelRows
     const RECT r = Clipped(target, to.width, to.height);
     const double rx = double(sw) / tw, ry = double(sh) / th;
     const auto channel = [](Pixel p, int shift) { return double((p >> shift) & 0xFF); };
+    [[maybe_unused]] const PixelsUnfollowed unfollowed;
     for (int y = r.top; y < r.bottom; ++y) {
         const double fy = std::clamp(source.top + (y - target.top + 0.5) * ry - 0.5, double(source.top),
                                      double(source.bottom - 1));

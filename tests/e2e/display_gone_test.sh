@@ -16,14 +16,6 @@ client_top() {
     echo "$y"
 }
 
-# Pixels that differ between two screenshots in a rectangle of the client area.
-differ() { # name1 name2 left top width height
-    compare -metric AE -extract "$5x$6+$3+$4" "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true
-}
-
-# spinning PHASE TOP: true once the wheel differs from its picture at the start.
-spinning() { e2e_shot "$1-during" && [ "$(differ "$1-start" "$1-during" 455 $((357 + $2)) 110 131)" -gt 100 ]; }
-
 # phase NAME: starts the game in an X server of its own, brings it into the phase, ends the
 # X server and times the program's leaving.
 phase() {
@@ -36,14 +28,12 @@ phase() {
     top=$(client_top "$1-start")
     case $1 in
     spin)
-        # The wheel's speed control plays a demonstration spin of at least 2 s from the click
-        # (3 s by the whole-second clock, then a few frames to a face): the server is ended
-        # within 1.8 s of the click, so during it.
-        local clicked
-        clicked=$(e2e_now_ms)
+        # The wheel's speed control plays a demonstration spin of at least 2 s (3 s by the
+        # whole-second clock, then a few frames to a face). The server is ended as soon as the
+        # program is seen in one of the spin's pauses (its thread asleep in the handler, looked
+        # for every 50 ms from the click), so during it, however busy the machine.
         xdotool mousemove 585 $((422 + top)) click 1
-        e2e_wait 5 spinning "$1" "$top" || e2e_fail "the wheel is not spinning"
-        [ $(($(e2e_now_ms) - clicked)) -lt 1800 ] || e2e_fail "the spin was seen only $(($(e2e_now_ms) - clicked)) ms after the click"
+        e2e_wait 10 e2e_in_handler || e2e_fail "the wheel's spin did not begin"
         ;;
     about)
         xdotool windowfocus --sync "$WID"

@@ -23,16 +23,20 @@ TEST(Raster, StretchNearestAndFillsMatchQtsRasterEngine) {
     std::mt19937 rng(20261215);
     int differing = 0;
     for (int round = 0; round < 1500; ++round) {
-        const int scale = 1 + int(rng() % 3);
+        // A quarter of them copy the picture at its own width, row by row.
+        const bool ownWidth = round % 4 == 0;
+        const int scale = ownWidth ? 1 : 1 + int(rng() % 3);
         const int canvasW = 60 + int(rng() % 40), canvasH = 60 + int(rng() % 40);
         const int pw = 1 + int(rng() % 90), ph = 1 + int(rng() % 90);
         QImage picture(pw, ph, QImage::Format_RGB32);
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) picture.setPixel(x, y, 0xFF000000u | uint(x << 8) | uint(y) | uint(round % 256) << 16);
+        for (int y = 0; y < ph; ++y) {
+            auto* line = reinterpret_cast<Pixel*>(picture.scanLine(y));
+            for (int x = 0; x < pw; ++x) line[x] = 0xFF000000u | uint(x << 8) | uint(y) | uint(round % 256) << 16;
+        }
         const int sl = int(rng() % uint(pw)), st = int(rng() % uint(ph));
         const int sw = 1 + int(rng() % uint(pw - sl)), sh = 1 + int(rng() % uint(ph - st));
         const int tl = int(rng() % 120) - 30, tt = int(rng() % 120) - 30;
-        const int tw = 1 + int(rng() % 100), th = 1 + int(rng() % 100);
+        const int tw = ownWidth ? sw : 1 + int(rng() % 100), th = 1 + int(rng() % 100);
         const RECT fill{int(rng() % 80) - 10, int(rng() % 80) - 10, int(rng() % 80) + 5, int(rng() % 80) + 5};
 
         QImage qt(canvasW * scale, canvasH * scale, QImage::Format_RGB32);
