@@ -7,15 +7,6 @@
 e2e_init display_gone_test "${1:-}"
 ulimit -c 0
 
-# The client area's top left on the screen: below the menu bar of a window at 0,0 (no window
-# manager), the first white row at its left edge.
-client_top() {
-    local y
-    y=$(e2e_client_top "$1")
-    [ "${y:-0}" -gt 0 ] || e2e_fail "no client area below the menu bar"
-    echo "$y"
-}
-
 # phase NAME: starts the game in an X server of its own, brings it into the phase, ends the
 # X server and times the program's leaving.
 phase() {
@@ -23,9 +14,10 @@ phase() {
     e2e_xvfb 1100x860
     e2e_game --screen 1024x768
     e2e_window
-    e2e_shot "$1-start"
-    local top
-    top=$(client_top "$1-start")
+    # The client area's top: below the menu bar of a window at 0,0 (no window manager).
+    e2e_shot_client_top "$1-start"
+    local top=$E2E_CLIENT_TOP
+    [ -n "$top" ] || e2e_fail "no client area below the menu bar"
     case $1 in
     spin)
         # The wheel's speed control plays a demonstration spin of at least 2 s (3 s by the

@@ -274,6 +274,16 @@ e2e_client_top() {
     convert "$E2E_WORK/$1.png" -crop 1x61+5+0 +repage -depth 8 txt:- | awk -F'[,:]' '/#FFFFFF/ { print $2; exit }'
 }
 
+# e2e_shot_client_top NAME [WID]: screenshot NAME (of the screen, or of one window) taken again
+# until its client area's first row shows below the menu bar, within 20 s; the row in
+# $E2E_CLIENT_TOP, or the last screenshot kept and nothing set. (A busy machine may show the
+# window before it has painted its menu bar or its client area.)
+e2e_shot_client_top() {
+    E2E_CLIENT_TOP=""
+    client_top_shown() { e2e_shot "$@" && E2E_CLIENT_TOP=$(e2e_client_top "$1") && [ -n "$E2E_CLIENT_TOP" ]; }
+    e2e_wait 20 client_top_shown "$@" || true
+}
+
 # e2e_colour NAME X Y: a screenshot's pixel as "r,g,b".
 e2e_colour() {
     convert "$E2E_WORK/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -34,9 +34,9 @@ click() { xdotool mousemove $(($1 + ox)) $(($2 + oy)) click 1; }
 # the client rectangle differ from screenshot REF.
 changed() { shot "$2" && [ "$(differ "$1" "$2" "$3" "$4" "$5" "$6")" -gt 50 ]; }
 
-shot start
 # The client area starts below the menu bar: the first white row at the window's left.
-ox=0 oy=$(e2e_client_top start)
+e2e_shot_client_top start
+ox=0 oy=$E2E_CLIENT_TOP
 [ "${oy:-0}" -gt 0 ] || fail "no menu bar above the client area"
 echo "client origin: $ox,$oy"
 e2e_board_at "$ox" "$oy"

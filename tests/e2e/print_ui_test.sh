@@ -36,8 +36,8 @@ keys() { xdotool windowfocus --sync "$main" 2>/dev/null || true; xdotool key --c
 # drawn WINDOW NAME: screenshot NAME of a window; true once it shows more than 8 colours.
 drawn() { import -window "$1" "$work/$2.png" && [ "$(identify -format '%k' "$work/$2.png")" -gt 8 ]; }
 
-shot start
-ox=0 oy=$(e2e_client_top start)
+e2e_shot_client_top start
+ox=0 oy=$E2E_CLIENT_TOP
 [ "${oy:-0}" -gt 0 ] || fail "no menu bar above the client area"
 e2e_board_at "$ox" "$oy"
 caption=$(xdotool getwindowname "$main")

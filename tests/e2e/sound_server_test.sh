@@ -53,9 +53,9 @@ e2e_wait 10 test -s "$E2E_WORK/rec.times" || e2e_fail "nothing recorded from e2e
 started=$(now)
 e2e_game --screen 1024x768
 e2e_window 30
-e2e_shot start
 # The client area starts below the menu bar: the first white row at the window's left.
-oy=$(e2e_client_top start)
+e2e_shot_client_top start
+oy=$E2E_CLIENT_TOP
 [ "${oy:-0}" -gt 0 ] || e2e_fail "no menu bar above the client area"
 e2e_board_at 0 "$oy"
 click() { xdotool mousemove "$1" $(($2 + oy)) click 1; }

@@ -53,8 +53,8 @@ start() {
 
 e2e_step "start, a spin, the About box, printing, File > Exit"
 start
-e2e_shot start "$WID"
-top=$(e2e_client_top start)
+e2e_shot_client_top start "$WID"
+top=$E2E_CLIENT_TOP
 [ -n "$top" ] || e2e_fail "no client area below the menu bar"
 geometry=$(xdotool getwindowgeometry --shell "$WID")
 eval "$geometry"
