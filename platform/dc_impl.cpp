@@ -2,6 +2,7 @@
 // solid pens; pens draw with flat ends (no round caps); a memory DC draws nothing into its bitmap.
 #include "platform/dc_impl.h"
 
+#include "platform/rect_ops.h"
 #include "platform/text_layout.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 
 namespace platform {
 namespace {
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // The pixels a pen of `width` covers along an axis-parallel line from `from` to `to`, the end
 // point excluded: a vertical line at x covers columns x - width/2 .. x - width/2 + width - 1

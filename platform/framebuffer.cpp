@@ -2,6 +2,7 @@
 // presented. Resizing keeps what was drawn (scaled nearest-pixel if the scale changes).
 #include "platform/framebuffer.h"
 #include "platform/prefault.h"
+#include "platform/rect_ops.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,15 +13,6 @@
 namespace platform {
 namespace {
 constexpr Pixel kBackground = kWhitePixel;   // the window background, white
-
-RECT Intersected(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Intersect(const RECT& a, const RECT& b) { return !IsEmpty(Intersected(a, b)); }
-bool Contains(const RECT& outer, const RECT& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
-}
 } // namespace
 
 void Framebuffer::FreePixels::operator()(Pixel* p) const { std::free(p); }
@@ -56,23 +48,25 @@ void Framebuffer::Resize(int width, int height, int scale) {
 
 void Framebuffer::Fill() const {
     if (!m_blank || !m_pixels) return;
-    FillPixels(PixelRows{m_pixels.get(), PixelWidth(), PixelHeight(), PixelWidth()}, RECT{0, 0, PixelWidth(), PixelHeight()},
-               kBackground);
+    FillPixels(AllRows(), RECT{0, 0, PixelWidth(), PixelHeight()}, kBackground);
     m_blank = false;
 }
 
+PixelRows Framebuffer::AllRows() const { return PixelRows{m_pixels.get(), PixelWidth(), PixelHeight(), PixelWidth()}; }
+
 PixelRows Framebuffer::Rows() {
     Fill();
-    return PixelRows{m_pixels.get(), PixelWidth(), PixelHeight(), PixelWidth()};
+    return AllRows();
 }
 
 ConstPixelRows Framebuffer::Rows() const {
     Fill();
-    return ConstPixelRows{m_pixels.get(), PixelWidth(), PixelHeight(), PixelWidth()};
+    const PixelRows rows = AllRows();
+    return ConstPixelRows{rows.pixels, rows.width, rows.height, rows.stride};
 }
 
 void Framebuffer::Erase(const RECT& logical) {
-    const RECT r = Intersected(logical, RECT{0, 0, m_width, m_height});
+    const RECT r = Intersect(logical, RECT{0, 0, m_width, m_height});
     if (IsEmpty(r) || !m_pixels) return;
     DrawnOver(r);
     // Erasing a blank picture changes nothing on the screen: it already shows white there.
@@ -85,7 +79,7 @@ void Framebuffer::Erase(const RECT& logical) {
 }
 
 void Framebuffer::MarkDirty(const RECT& logical) {
-    const RECT r = Intersected(logical, RECT{0, 0, m_width, m_height});
+    const RECT r = Intersect(logical, RECT{0, 0, m_width, m_height});
     if (IsEmpty(r)) return;
     // Kept as a list; one already covered adds nothing, and one covering others replaces them.
     for (const RECT& d : m_dirty)
@@ -103,7 +97,7 @@ void Framebuffer::NoteText(std::string key, const RECT& ink) {
 }
 
 void Framebuffer::DrawnOver(const RECT& logical) {
-    std::erase_if(m_texts, [&](const TextRun& t) { return Intersect(t.ink, logical); });
+    std::erase_if(m_texts, [&](const TextRun& t) { return Overlap(t.ink, logical); });
 }
 
 void Framebuffer::Present() {
@@ -187,7 +181,7 @@ void Framebuffer::Show(const Presentation& p, const Columns& columns, int top, i
         std::fill(line, line + columns.from, kBackground);
         std::fill(line + columns.to, line + w, kBackground);
         const Pixel* source[3] = {};
-        for (int j = 0; j < row.count; ++j) source[j] = m_pixels.get() + ptrdiff_t(row.first + j) * PixelWidth();
+        for (int j = 0; j < row.count; ++j) source[j] = AllRows().Row(row.first + j);
         if (columns.straight && row.count == 1) {
             std::memcpy(line + columns.from, source[0] + columns.taps[size_t(columns.from)].first,
                         size_t(columns.to - columns.from) * sizeof(Pixel));

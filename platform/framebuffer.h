@@ -73,6 +73,8 @@ public:
 
 private:
     void Fill() const;
+    // Every row, as they are (a blank picture's are not filled yet).
+    PixelRows AllRows() const;
 
     struct FreePixels {
         void operator()(Pixel* p) const;

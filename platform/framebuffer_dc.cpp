@@ -5,6 +5,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/raster.h"
+#include "platform/rect_ops.h"
 #include "platform/text_renderer.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ namespace {
 
 TextRenderer* g_textRenderer = nullptr;
 
-RECT Intersected(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 // The pixels a line between a and b may reach, with both end points, `margin` more all round.
 RECT AroundLine(POINT a, POINT b, int margin) {
     return RECT{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + 1 + margin,
@@ -76,11 +73,11 @@ public:
         const int width = renderer.Advance(font, text);
         // Glyphs may overhang their advance a little on either side.
         RECT touched{x - cell / 2, y, x - cell / 2 + width + cell, y + cell};
-        if (clip) touched = Intersected(touched, *clip);
+        if (clip) touched = Intersect(touched, *clip);
         const RECT glyphs = renderer.Ink(font, text);
         RECT ink{glyphs.left + x, glyphs.top + y, glyphs.right + x, glyphs.bottom + y};
-        if (clip) ink = Intersected(ink, *clip);
-        ink = Intersected(ink, touched);
+        if (clip) ink = Intersect(ink, *clip);
+        ink = Intersect(ink, touched);
         const std::string key = std::string(text) + '\x1f' + renderer.FontKey(font) + '\x1f' + std::to_string(color) +
                                 '\x1f' + std::to_string(x) + ',' + std::to_string(y) +
                                 (clip ? '/' + std::to_string(clip->left) + ',' + std::to_string(clip->top) + ',' +

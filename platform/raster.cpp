@@ -1,5 +1,6 @@
 // Fills, stretched pictures and thick lines on 32-bit pixels.
 #include "platform/raster.h"
+#include "platform/rect_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,8 @@ struct PixelsUnfollowed {
 struct PixelsUnfollowed {};
 #endif
 
-RECT Clipped(const RECT& r, int width, int height) {
-    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
-                std::min<LONG>(r.bottom, height)};
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The part of r inside rows of width x height pixels.
+RECT Clipped(const RECT& r, int width, int height) { return Intersect(r, RECT{0, 0, width, height}); }
 
 // Where the samples of one axis start and how far apart they are, in 1/65536ths of a source
 // pixel: the step is the ratio cut down to a whole 1/65536th, and the first sample sits under the
@@ -71,7 +68,7 @@ Steps AxisSteps(int targetStart, int targetLength, int first, int sourceStart, i
 // it (a copy is also one check for a sanitizer, not one per pixel).
 void FillPixels(const PixelRows& to, const RECT& rect, Pixel color) {
     const RECT r = Clipped(rect, to.width, to.height);
-    if (Empty(r)) return;
+    if (IsEmpty(r)) return;
     [[maybe_unused]] const PixelsUnfollowed unfollowed;
     Pixel* first = to.Row(r.top) + r.left;
     const size_t count = size_t(r.right - r.left);
@@ -84,7 +81,7 @@ void StretchNearest(const PixelRows& to, const RECT& target, const ConstPixelRow
     const int sw = source.right - source.left, sh = source.bottom - source.top;
     if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0) return;
     const RECT r = Clipped(target, to.width, to.height);
-    if (Empty(r)) return;
+    if (IsEmpty(r)) return;
     const Steps xs = AxisSteps(target.left, tw, r.left, source.left, sw);
     const Steps ys = AxisSteps(target.top, th, r.top, source.top, sh);
     // The steps are cut down, so no sample passes the source's far edge; the clamp keeps it so.

@@ -13,6 +13,7 @@
 #include "platform/emulated_screen.h"
 #include "platform/messages.h"
 #include "platform/print.h"
+#include "platform/rect_ops.h"
 #include "platform/shell_resources.h"
 #include "platform/test_api.h"
 #include "platform/window_impl.h"
@@ -28,11 +29,6 @@ RECT ClientRectOf(const CWnd* wnd) {
     RECT rc;
     wnd->GetClientRect(&rc);
     return rc;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
 }
 
 // Hands a WM_PAINT to its window with the invalid area taken from the queue (BeginPaint).

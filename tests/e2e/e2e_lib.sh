@@ -280,9 +280,9 @@ e2e_client_top() {
 # window before it has painted its menu bar or its client area.)
 e2e_shot_client_top() {
     E2E_CLIENT_TOP=""
-    client_top_shown() { e2e_shot "$@" && E2E_CLIENT_TOP=$(e2e_client_top "$1") && [ -n "$E2E_CLIENT_TOP" ]; }
-    e2e_wait 20 client_top_shown "$@" || true
+    e2e_wait 20 e2e_client_top_shown "$@" || true
 }
+e2e_client_top_shown() { e2e_shot "$@" && E2E_CLIENT_TOP=$(e2e_client_top "$1") && [ -n "$E2E_CLIENT_TOP" ]; }
 
 # e2e_colour NAME X Y: a screenshot's pixel as "r,g,b".
 e2e_colour() {
