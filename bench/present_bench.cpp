@@ -7,8 +7,8 @@
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
 #include "platform/framebuffer.h"
-#include "platform/backend/qt_frame_window.h"
-#include "platform/backend/qt_view_widget.h"
+#include "platform/host/desktop/qt_frame_window.h"
+#include "platform/host/desktop/qt_view_widget.h"
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>

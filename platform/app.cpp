@@ -3,7 +3,7 @@
 // the shell commands and modal dialogs. Differs from MFC: there is one template and one
 // document for the run; the profile is an INI file (settings.h).
 #include "platform/app.h"
-#include "platform/backend/native_window.h"
+#include "platform/host.h"
 #include "platform/command_line.h"
 #include "platform/messages.h"
 #include "platform/print.h"
@@ -218,5 +218,5 @@ int CDialog::DoModal() {
         platform::test::RecordShownBox({dialog->caption, dialog->caption, 0, m_nIDTemplate});
         return IDOK;
     }
-    return platform::RunDialogBox(AfxGetMainWnd(), *dialog);
+    return platform::TheHost().DialogBox(AfxGetMainWnd(), *dialog);
 }

@@ -4,6 +4,7 @@
 #include "platform/framebuffer_dc.h"
 
 #include "platform/framebuffer.h"
+#include "platform/host.h"
 #include "platform/raster.h"
 #include "platform/rect_ops.h"
 #include "platform/text_renderer.h"
@@ -16,7 +17,6 @@
 namespace platform {
 namespace {
 
-TextRenderer* g_textRenderer = nullptr;
 
 // The pixels a line between a and b may reach, with both end points, `margin` more all round.
 RECT AroundLine(POINT a, POINT b, int margin) {
@@ -114,15 +114,7 @@ public:
 
 } // namespace
 
-void SetTextRenderer(TextRenderer* renderer) { g_textRenderer = renderer; }
-
-TextRenderer& TheTextRenderer() {
-    if (!g_textRenderer) {
-        std::fputs("sumbrix: no text renderer: the host sets one before the first DC\n", stderr);
-        std::abort();
-    }
-    return *g_textRenderer;
-}
+TextRenderer& TheTextRenderer() { return TheHost().Text(); }
 
 std::unique_ptr<DcImpl> MakeFramebufferDcImpl(Framebuffer& framebuffer) {
     return std::make_unique<DcImpl>(std::make_unique<FramebufferSurface>(framebuffer), false);

@@ -4,8 +4,9 @@
 // preview window. Differs from Windows: printers are CUPS queues or a PDF file; the preview is
 // a modal window over the frame rather than a view swapped into it.
 // The rules (which dialog when, the job's name, the page loop, what a failure shows) are plain
-// C++ in print_path.cpp; the dialogs and the printer are Qt's, in a module the program loads when
-// first asked to print (backend/print_module/, loaded by backend/print_module_loader.cpp).
+// C++ in print_path.cpp; the dialogs and the printer are the host's (Host::Print). The desktop's
+// are Qt's, in a module the program loads when first asked to print (host/desktop/print_module/,
+// loaded by host/desktop/print_module_loader.cpp).
 #pragma once
 #include "platform/win_types.h"
 #include <functional>
@@ -63,7 +64,7 @@ public:
 enum class PrintDialogKind { Print, Setup };
 enum class PreviewEnd { Closed, Print };
 
-// The Qt side of the print path; tests may put a fake in its place.
+// The host's side of the print path (Host::Print); tests may put a fake in its place.
 class PrintUi {
 public:
     virtual ~PrintUi() = default;
@@ -88,14 +89,8 @@ public:
 };
 
 PrintUi& ThePrintUi();
-// Replaces the Qt side (tests); null puts it back.
+// Replaces the host's side (tests); null puts it back.
 void UsePrintUi(PrintUi* ui);
-
-// The application's printer.
-PrinterSettings AppPrinter();
-void SetAppPrinter(const PrinterSettings& settings);
-// Forgets the choice: the next job asks for the default printer again.
-void ResetAppPrinter();
 
 // The framework's print commands: ID_FILE_PRINT (direct false) and ID_FILE_PRINT_DIRECT print
 // the view's pages, ID_FILE_PRINT_PREVIEW previews them, ID_FILE_PRINT_SETUP chooses the printer.

@@ -4,13 +4,13 @@
 // MFC: the preview runs in a modal window over the frame; a job that cannot start says why.
 #include "platform/app.h"
 #include "platform/dc.h"
+#include "platform/host.h"
 #include "platform/messages.h"
 #include "platform/print.h"
 #include "platform/window.h"
 #include <algorithm>
 
 namespace platform {
-PrintUi& QtPrintUi();   // backend/print_module_loader.cpp
 
 namespace {
 PrintUi* g_ui = nullptr;
@@ -58,7 +58,7 @@ bool PrintPathReady(CWnd* owner) {
 }
 } // namespace
 
-PrintUi& ThePrintUi() { return g_ui ? *g_ui : QtPrintUi(); }
+PrintUi& ThePrintUi() { return g_ui ? *g_ui : TheHost().Print(); }
 void UsePrintUi(PrintUi* ui) { g_ui = ui; }
 
 const LastPrint& LastPrintJob() { return g_last; }

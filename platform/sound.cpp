@@ -2,15 +2,15 @@
 // aliases, no system default sound), SND_LOOP and SND_NOSTOP are not offered, and with no
 // device the call is silent but still takes as long as the sound.
 //
-// The device is open only while sounds play. An open SDL device is fed every buffer (11.6 ms)
-// for as long as it stays open, silence or not, and to a sound server it is a running stream
-// that keeps the sink awake: so the voice's keeper, a thread of this file's own, closes the
-// device once the last sound has played out and nothing has played for kIdleCloseMs, and the
-// next sound opens it again. Idle, the keeper sleeps without a deadline: nothing wakes.
+// The device is open only while sounds play. An open device (the host's voice: SDL on the
+// desktop) is fed every buffer (11.6 ms) for as long as it stays open, silence or not, and to a
+// sound server it is a running stream that keeps the sink awake: so the voice's keeper, a
+// thread of this file's own, closes the device once the last sound has played out and nothing
+// has played for kIdleCloseMs, and the next sound opens it again. Idle, the keeper sleeps without a deadline: nothing wakes.
 #include "platform/sound.h"
 
 #include "platform/framebuffer.h"
-#include "platform/backend/sdl_audio.h"
+#include "platform/host.h"
 #include "platform/clock.h"
 #include "platform/wave.h"
 
@@ -36,10 +36,10 @@ int64_t SteadyMs() {
 bool g_recording = false;
 std::vector<PlayedSound> g_recorded;
 
-// The device and everything SDL does with it, behind one lock: the player's calls on the UI
+// The device and everything the host's voice does with it, behind one lock: the player's calls on the UI
 // thread, the early open and the idle close on the keeper's. There is one, made at first use
 // and never destroyed: the keeper is ended by ShutdownSound, not by a static destructor that
-// would run in no set order against SDL's loader.
+// would run in no set order against the host's libraries.
 class Voice {
 public:
 
@@ -65,24 +65,24 @@ public:
         }
         wake_.wait(lock, [this] { return !openAsked_; });
         pending_.reset();   // cut, as a playing sound would be
-        if (state_ == State::Closed) Opened(sdl_audio::OpenVoice());
+        if (state_ == State::Closed) Opened(TheHost().Voice().Open());
         if (state_ != State::Open) return std::nullopt;
         const auto& samples = Decoded(image, size);
         if (!samples) return false;
-        sdl_audio::PlayOnVoice(*samples);
-        ArmClose(int64_t(samples->size()) * 1000 / sdl_audio::kVoiceRate);
+        TheHost().Voice().Play(*samples);
+        ArmClose(int64_t(samples->size()) * 1000 / HostVoice::kRate);
         return true;
     }
 
     void Stop() {
         std::lock_guard lock(mutex_);
         pending_.reset();
-        if (state_ == State::Open) sdl_audio::StopVoice();
+        if (state_ == State::Open) TheHost().Voice().Stop();
     }
 
     size_t Queued() {
         std::lock_guard lock(mutex_);
-        return state_ == State::Open ? sdl_audio::QueuedSamples() : 0;
+        return state_ == State::Open ? TheHost().Voice().Queued() : 0;
     }
 
     bool IsOpen() {
@@ -117,7 +117,7 @@ public:
     void Shutdown() {
         StopKeeper();
         std::lock_guard lock(mutex_);
-        sdl_audio::CloseVoice();
+        TheHost().Voice().Close();
         state_ = State::Closed;
         closeAt_.reset();
         pending_.reset();
@@ -143,7 +143,7 @@ private:
     void StartKeeper() {
         if (!keeper_.joinable()) keeper_ = std::thread([this] {
             Keep();
-            sdl_audio::EndThread();
+            TheHost().Voice().EndThread();
         });
     }
 
@@ -188,9 +188,9 @@ private:
             if (openAsked_) {
                 if (state_ == State::Closed) {
                     // Opening may take long: the player's calls go on meanwhile, and they touch
-                    // SDL only once the open is done (state_ is not Open before).
+                    // the voice only once the open is done (state_ is not Open before).
                     lock.unlock();
-                    const bool ok = sdl_audio::OpenVoice();
+                    const bool ok = TheHost().Voice().Open();
                     lock.lock();
                     Opened(ok);
                 }
@@ -201,10 +201,10 @@ private:
                 KeeperWait(lock, false);
             } else if (NowMs() < *closeAt_) {
                 KeeperWait(lock, true);
-            } else if (const size_t queued = sdl_audio::QueuedSamples(); queued > 0) {
-                ArmClose(int64_t(queued) * 1000 / sdl_audio::kVoiceRate);   // still playing
+            } else if (const size_t queued = TheHost().Voice().Queued(); queued > 0) {
+                ArmClose(int64_t(queued) * 1000 / HostVoice::kRate);   // still playing
             } else {
-                sdl_audio::CloseVoice();
+                TheHost().Voice().Close();
                 state_ = State::Closed;
                 closeAt_.reset();
             }
@@ -217,15 +217,15 @@ private:
         pending_.reset();
         if (state_ != State::Open) return;
         if (const auto& samples = Decoded(p.image, p.size)) {
-            sdl_audio::PlayOnVoice(*samples);
-            ArmClose(int64_t(samples->size()) * 1000 / sdl_audio::kVoiceRate);
+            TheHost().Voice().Play(*samples);
+            ArmClose(int64_t(samples->size()) * 1000 / HostVoice::kRate);
         }
     }
 
     // Each image is decoded once; images are resource memory, which lives as long as the program.
     const std::optional<std::vector<int16_t>>& Decoded(const void* image, size_t size) {
         auto it = decoded_.find(image);
-        if (it == decoded_.end()) it = decoded_.emplace(image, sdl_audio::DecodeForVoice(image, size)).first;
+        if (it == decoded_.end()) it = decoded_.emplace(image, TheHost().Voice().Decode(image, size)).first;
         return it->second;
     }
 
@@ -271,7 +271,7 @@ void SetSoundRecording(bool on) { g_recording = on; }
 const std::vector<PlayedSound>& RecordedSounds() { return g_recorded; }
 void ClearRecordedSounds() { g_recorded.clear(); }
 
-void PrepareSoundEnvironment() { sdl_audio::SetEnvironment(); }
+void PrepareSoundEnvironment() { TheHost().Voice().PrepareEnvironment(); }
 void PrepareSound() { TheVoice().OpenEarly(); }
 void DriveSoundIdleClock(bool driven) { TheVoice().DriveIdleClock(driven); }
 void AdvanceSoundIdleClock(int64_t ms) { TheVoice().AdvanceIdleClock(ms); }

@@ -1,5 +1,5 @@
 // Switches and probes for tests. They act on the real queue, timer table and dispatcher, so a
-// test sees the order the program would; the harness adds the Qt side (clicks at widget
+// test sees the order the program would; the harness adds the host's side (clicks at widget
 // positions, pixels).
 #pragma once
 #include "platform/win_types.h"
@@ -24,19 +24,15 @@ void RecordShownBox(ShownBox box);
 const std::vector<ShownBox>& ShownBoxes();
 void ClearShownBoxes();
 
-// One round of the program's loop without waiting: Qt's pending events become our messages,
+// One round of the program's loop without waiting: the host's pending events become messages,
 // then at most one message is dispatched. False when nothing was dispatched.
 bool RunOneRound();
 // Rounds until nothing is queued, no paint is pending and no timer is due at the current
 // clock; returns how many messages were dispatched. Stops after maxRounds.
 int RunUntilIdle(int maxRounds = 100000);
 
-// How many times the program's loop has gone to sleep in Qt (RunMessageLoop).
+// How many times the program's loop has gone to sleep in the host (RunMessageLoop).
 long IdleWaits();
-
-// Where the print module is loaded from (a test binary is not beside it), or a file that is not
-// there to see printing without it.
-void UsePrintModuleFile(const std::string& file);
 
 // Empties the queue and the timer table (between tests).
 void ResetMessages();

@@ -1,5 +1,5 @@
 // What the DCs ask of a font engine: a font's cell, a run's advance and ink, and a run drawn into
-// the framebuffer. The host provides it (SetTextRenderer); shapes and pictures are drawn by the
+// the framebuffer. The host provides it (Host::Text); shapes and pictures are drawn by the
 // platform itself (framebuffer_dc.cpp), so only text pixels depend on the host.
 #pragma once
 #include "platform/gdi_objects.h"
@@ -29,8 +29,7 @@ public:
                          COLORREF color, const RECT* clip) = 0;
 };
 
-// The host's renderer; set once at start-up, before the first DC.
-void SetTextRenderer(TextRenderer* renderer);
+// The host's renderer (Host::Text).
 TextRenderer& TheTextRenderer();
 
 } // namespace platform

@@ -6,8 +6,7 @@
 #include "platform/window.h"
 #include "platform/app.h"
 #include "platform/framebuffer.h"
-#include "platform/backend/native_window.h"
-#include "platform/backend/window_icon.h"
+#include "platform/host.h"
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/emulated_screen.h"
@@ -22,6 +21,17 @@
 namespace platform {
 WindowImpl::WindowImpl() = default;
 WindowImpl::~WindowImpl() = default;
+
+Framebuffer* FramebufferOf(const CWnd* wnd) {
+    return wnd && wnd->Impl()->native ? wnd->Impl()->native->Pixels() : nullptr;
+}
+
+// After every handler, on GdiFlush, before every sound.
+void PresentAll() {
+    for (NativeWindow* native : NativeWindow::All()) {
+        if (Framebuffer* fb = native->Pixels()) fb->Present();
+    }
+}
 
 namespace {
 
@@ -140,7 +150,7 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
         platform::test::RecordShownBox({text, caption, nType, 0});
         return IDOK;
     }
-    return platform::RunMessageBox(this, text, caption, nType);
+    return platform::TheHost().MessageBox(this, text, caption, nType);
 }
 
 void CWnd::SetWindowText(LPCSTR lpszString) {
@@ -182,7 +192,7 @@ void CWnd::OnPaint() {}   // the paint was taken from the queue: the window is v
 void CWnd::OnClose() { DestroyWindow(); }
 // Default processing of non-client presses. A left press on the menu bar opens its menu; the
 // caption and borders belong to the window manager, so nothing else is left to do here.
-void CWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) { platform::DefaultNcLButtonDown(this, nHitTest, point); }
+void CWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) { platform::TheHost().OpenMenuAt(this, nHitTest, point); }
 void CWnd::OnNcRButtonDown(UINT, CPoint) {}
 void CWnd::OnNcLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnNcRButtonDblClk(UINT, CPoint) {}
@@ -221,7 +231,7 @@ BOOL CView::Create(CWnd* pParentWnd) {
     m_impl->parent = pParentWnd;
     pParentWnd->Impl()->children.push_back(this);
     if (pParentWnd->Impl()->native) {
-        m_impl->native = platform::CreateNativeView(this, *pParentWnd->Impl()->native, m_impl->client);
+        m_impl->native = platform::TheHost().CreateView(this, *pParentWnd->Impl()->native, m_impl->client);
     }
     m_impl->created = true;
     if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(pParentWnd); frame && !frame->GetActiveView()) {
@@ -241,7 +251,10 @@ BOOL CView::OnCmdMsg(UINT nID) {
 
 void CView::OnPaint() {
     const platform::PaintRequest request = m_impl->paint.value_or(platform::PaintRequest{});
-    if (request.erase) platform::EraseBackground(this, request.invalid);
+    // WM_ERASEBKGND: the invalid rectangles in the window background, white.
+    if (platform::Framebuffer* fb = request.erase ? platform::FramebufferOf(this) : nullptr) {
+        for (const RECT& r : request.invalid) fb->Erase(r);
+    }
     CPaintDC dc(this);
     OnDraw(&dc);
 }
@@ -260,9 +273,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_impl->client = SIZE{view.cx + 4, view.cy + 4};   // the view and its sunken edge
     m_strTitle = platform::DocStringField(platform::LoadShellString(nIDResource), platform::DocString::WindowTitle);
     if (m_strTitle.IsEmpty()) m_strTitle = platform::AppTitle();
-    m_impl->native = platform::CreateNativeFrame(this, platform::FindMenu(nIDResource),
+    m_impl->native = platform::TheHost().CreateFrame(this, platform::FindMenu(nIDResource),
                                                  platform::FindAccelerators(nIDResource));
-    platform::SetFrameIcon(*m_impl->native, nIDResource);
+    platform::TheHost().SetFrameIcon(*m_impl->native, nIDResource);
     m_impl->created = true;
     SetWindowText(m_strTitle);
     return TRUE;

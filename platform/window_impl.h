@@ -1,5 +1,5 @@
 // The state behind a CWnd, the part of an HWND our windows need: parent and children, text,
-// style, the emulated client size, the paint being handled and the real (Qt) window.
+// style, the emulated client size, the paint being handled and the host's real window.
 #pragma once
 #include "platform/cstring.h"
 #include "platform/messages.h"

@@ -1,6 +1,7 @@
 // The main of every headless test binary: one QApplication on the offscreen platform, then
 // GoogleTest. A fixture builds the game's windows on top of it.
-#include "platform/backend/qt_dc.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/print_module_loader.h"
 #include "platform/sound.h"
 #include "platform/test_api.h"
 #include <QApplication>
@@ -16,11 +17,11 @@ extern "C" const char* __tsan_default_options() { return "suppressions=" SUMBRIX
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::InstallDesktopHost();
     platform::PrepareSoundEnvironment();
     int code;
     {
         QApplication app(argc, argv);
-        platform::InstallQtTextRenderer();
         platform::test::UsePrintModuleFile(SUMBRIX_PRINT_MODULE);
         ::testing::InitGoogleTest(&argc, argv);
         code = RUN_ALL_TESTS();

@@ -2,7 +2,7 @@
 // transparent text, DrawText placement and wrapping, at device pixel ratios 1 and 2.
 #include "platform/framebuffer.h"
 #include "harness/framebuffer_image.h"
-#include "platform/backend/qt_dc.h"
+#include "platform/host/desktop/qt_dc.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 

@@ -2,8 +2,8 @@
 // it at any fit scale gives each device pixel one value, whole or partial, margins white; the
 // view widget paints every device pixel of what it is asked to, at any device pixel ratio.
 #include "platform/framebuffer.h"
-#include "platform/backend/qt_dc.h"
-#include "platform/backend/qt_view_widget.h"
+#include "platform/host/desktop/qt_dc.h"
+#include "platform/host/desktop/qt_view_widget.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
