@@ -39,10 +39,10 @@ test-plain: build-plain
 test-sanitized:
 	$(SANITIZED_BUILD) build-asan-only
 	@set -o pipefail; rc=0; \
-	(cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L headless) & asan=$$!; \
+	(cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop') & asan=$$!; \
 	$(SANITIZED_BUILD) build-tsan-only || rc=1; \
 	wait $$asan || rc=1; \
-	[ $$rc -eq 0 ] && cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|sanitized'
+	[ $$rc -eq 0 ] && cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'
 
 deps:
 	@scripts/install-deps.sh run

@@ -25,6 +25,8 @@ TEST=(
   # the unit tests and the in-process benchmarks; mold links the test binaries and the
   # sanitizer builds (GNU ld when it is missing)
   libgtest-dev libgmock-dev libbenchmark-dev mold
+  # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
+  libstb-dev
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out

@@ -27,8 +27,8 @@ protected:
 
     // Pixels of exactly this colour within a rectangle.
     int CountColour(const RECT& r, COLORREF colour) const {
-        const QImage image = fixture.Pixels();
-        const QRgb want = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        const TestImage image = fixture.Pixels();
+        const TestRgb want = RgbOf(GetRValue(colour), GetGValue(colour), GetBValue(colour));
         int n = 0;
         for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, image.height()); ++y)
             for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, image.width()); ++x)

@@ -80,7 +80,7 @@ TEST(RefusedWidth, ShowsTheMessageOnceAndHandlesNothing) {
         auto* view = dynamic_cast<CVespolView*>(fixture.View());
         EXPECT_EQ(view->m_bBadResolution, 1);
         auto blue = [&] {
-            const QImage image = fixture.Pixels();
+            const TestImage image = fixture.Pixels();
             int n = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF;

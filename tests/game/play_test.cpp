@@ -232,7 +232,7 @@ TEST_F(PlayTest, WildSecondCardAndTheResultColours) {
     };
     const auto row = [&] {
         const RECT& r = view->m_rcDeckRow;
-        return fixture.Pixels().copy(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        return fixture.Pixels().copy(r.left, r.top, r.right - r.left, r.bottom - r.top);
     };
     int score = 0;
     int wild = 4;
@@ -251,9 +251,9 @@ TEST_F(PlayTest, WildSecondCardAndTheResultColours) {
         Click(Slot(wild));
         ASSERT_EQ(view->m_nPhase, kPhaseSecondWild);
         EXPECT_EQ(view->m_bSlotFull[wild], 0);
-        const QImage waiting = row();
+        const TestImage waiting = row();
         Click(Box(c.box));
-        const QImage chosen = row();
+        const TestImage chosen = row();
         view->DrawDeckRow();   // the row as its slots say it is
         EXPECT_EQ(waiting == row(), c.hand < 6) << "the taken card is still in the row only in hand 6";
         EXPECT_TRUE(chosen == row()) << "once its value is chosen the card has left the row";
@@ -408,12 +408,12 @@ TEST_F(PlayTest, TheTickClearsTheDigitWindow) {
     FirstPick(11, 0);   // two ticks: 9999, then 9998
     ASSERT_EQ(view->m_nCountdown, 9998);
     // The digits are those of "9998" alone: redrawing it over a cleared window changes nothing.
-    const QImage before = fixture.Pixels().copy(view->m_rcCountdownText.left, view->m_rcCountdownText.top, 74, 25);
+    const TestImage before = fixture.Pixels().copy(view->m_rcCountdownText.left, view->m_rcCountdownText.top, 74, 25);
     {
         OperationDC op(*view);
         view->ClearRect(view->m_rcCountdownText);
         view->DrawCountdownDigits();
     }
-    const QImage after = fixture.Pixels().copy(view->m_rcCountdownText.left, view->m_rcCountdownText.top, 74, 25);
+    const TestImage after = fixture.Pixels().copy(view->m_rcCountdownText.left, view->m_rcCountdownText.top, 74, 25);
     EXPECT_EQ(before, after);
 }

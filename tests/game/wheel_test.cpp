@@ -5,21 +5,19 @@
 #include "game_test_support.h"
 #include "platform/emulated_processor.h"
 
-#include <QCryptographicHash>
-
 namespace {
 
 class WheelTest : public GameTest {
 protected:
     // One pause as the view stood when it began: the counter of the frame before it, its
-    // length, the clicks asked for so far and a digest of the wheel's pixels.
-    struct Pause { int frame; int64_t ns; int clicks; QByteArray wheel; };
+    // length, the clicks asked for so far and the wheel's pixels.
+    struct Pause { int frame; int64_t ns; int clicks; TestImage wheel; };
 
     void SetUp() override {
         GameTest::SetUp();
         fixture.Clock().advancePerReadMs = 0;   // only the pauses move the clock
         platform::ObservePauses([this](int64_t, int64_t ns) {
-            pauses.push_back(Pause{view->m_nWheelFrame, ns, Count(163), WheelDigest()});
+            pauses.push_back(Pause{view->m_nWheelFrame, ns, Count(163), WheelPixels()});
             // Should the pauses stop moving the wall clock, the spin still ends and the test fails.
             if (pauses.size() > 5000) fixture.Clock().advancePerReadMs = 1000;
         });
@@ -30,12 +28,9 @@ protected:
         GameTest::TearDown();
     }
 
-    QByteArray WheelDigest() const {
+    TestImage WheelPixels() const {
         const RECT& r = view->m_rcWheel;
-        const QImage wheel = fixture.Pixels().copy(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
-        return QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char*>(wheel.constBits()), wheel.sizeInBytes()),
-            QCryptographicHash::Sha1);
+        return fixture.Pixels().copy(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     // Puts the driven wall clock `ms` past the start of a second.
     void StartClockAt(int ms) {

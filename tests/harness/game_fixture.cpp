@@ -1,16 +1,10 @@
-// The headless test fixture; see game_fixture.h.
+// The test fixture, on either host; see game_fixture.h.
 #include "harness/game_fixture.h"
-#include "platform/framebuffer.h"
-#include "harness/framebuffer_image.h"
-#include "platform/host/desktop/qt_frame_window.h"
-#include "platform/host/desktop/qt_view_widget.h"
 #include "platform/emulated_screen.h"
+#include "platform/framebuffer.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "platform/window_impl.h"
-#include <QApplication>
-#include <QMenuBar>
-#include <QMouseEvent>
 
 GameFixture::GameFixture() {
     m_clock.wallMs = 898'000'000'000;   // a day in 1998
@@ -32,48 +26,8 @@ GameFixture::~GameFixture() {
     platform::SetEmulatedScreen(platform::kDefaultScreen);
 }
 
-bool GameFixture::Start(CWinApp& app, SIZE client) {
-    m_app = &app;
-    platform::SetEmulatedScreen(platform::ScreenForClient(client));
-    if (!app.InitInstance()) return false;
-    // The real window shows the client area one to one, so a press lands on the pixel asked.
-    if (auto* frame = dynamic_cast<platform::QtFrameWindow*>(Frame() ? Frame()->Impl()->native.get() : nullptr)) {
-        frame->setWindowState(Qt::WindowNoState);
-        frame->resize(client.cx, client.cy + frame->menuBar()->sizeHint().height());
-        for (int i = 0; i < 10 && platform::ViewWidgetOf(View()) &&
-                        platform::ViewWidgetOf(View())->size() != QSize(client.cx, client.cy);
-             ++i) {
-            QApplication::processEvents();
-            const QSize view = platform::ViewWidgetOf(View())->size();
-            frame->resize(frame->width() + client.cx - view.width(), frame->height() + client.cy - view.height());
-        }
-    }
-    RunUntilIdle();
-    return true;
-}
-
 CFrameWnd* GameFixture::Frame() const { return m_app ? dynamic_cast<CFrameWnd*>(m_app->m_pMainWnd) : nullptr; }
 CView* GameFixture::View() const { return Frame() ? Frame()->GetActiveView() : nullptr; }
-
-void GameFixture::SendToView(QEvent::Type type, int x, int y) {
-    platform::QtViewWidget* widget = platform::ViewWidgetOf(View());
-    if (!widget) return;
-    const QPointF local = widget->WidgetPointOf(POINT{x, y});
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QCoreApplication::postEvent(widget, new QMouseEvent(type, local, widget->mapToGlobal(local), Qt::LeftButton,
-                                                        buttons, Qt::NoModifier));
-}
-
-void GameFixture::QueuePress(int x, int y) {
-    SendToView(QEvent::MouseButtonPress, x, y);
-    SendToView(QEvent::MouseButtonRelease, x, y);
-}
-
-void GameFixture::QueueDoubleClick(int x, int y) {
-    QueuePress(x, y);
-    SendToView(QEvent::MouseButtonDblClick, x, y);
-    SendToView(QEvent::MouseButtonRelease, x, y);
-}
 
 void GameFixture::Click(int x, int y) {
     QueuePress(x, y);
@@ -110,16 +64,12 @@ void GameFixture::Command(UINT id) {
 
 int GameFixture::RunUntilIdle() { return platform::test::RunUntilIdle(); }
 
-QImage GameFixture::Pixels() const {
+TestImage GameFixture::Pixels() const {
     const platform::Framebuffer* fb = platform::FramebufferOf(View());
-    if (!fb) return QImage();
-    QImage image = ImageOf(*fb);
-    if (image.devicePixelRatio() != 1.0) image = image.scaled(fb->Width(), fb->Height());
-    image.setDevicePixelRatio(1.0);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return fb ? TestImage::Of(*fb) : TestImage();
 }
 
-QRgb GameFixture::Pixel(int x, int y) const { return Pixels().pixel(x, y) & 0xFFFFFF; }
+TestRgb GameFixture::Pixel(int x, int y) const { return Pixels().pixel(x, y) & 0xFFFFFF; }
 
 const std::vector<platform::PlayedSound>& GameFixture::Sounds() const { return platform::RecordedSounds(); }
 

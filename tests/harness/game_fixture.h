@@ -1,15 +1,15 @@
-// The headless test fixture: starts an application the way the program's main does, on an
-// emulated screen of a chosen client size, and drives it only through what the platform calls
-// (presses on the view's widget, menu commands, ticks of a driven clock, repaints). It reads
-// the view's pixels, the sounds asked for and the message boxes shown. Plain C++ and Qt, no
-// GoogleTest, so benchmarks can use it too.
+// The test fixture: starts an application the way the program's main does, on an emulated
+// screen of a chosen client size, and drives it only through what the platform calls (presses
+// on the view's real window, menu commands, ticks of a driven clock, repaints). It reads the
+// view's pixels, the sounds asked for and the message boxes shown. Plain C++, no GoogleTest, so
+// benchmarks can use it too. Two builds of it: on the headless host (game_fixture_headless.cpp)
+// and on the desktop's, whose presses are Qt's mouse events (desktop/game_fixture_desktop.cpp).
 #pragma once
 #include "platform/afx.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "platform/test_api.h"
-#include <QEvent>
-#include <QImage>
+#include "harness/test_image.h"
 #include <vector>
 
 class GameFixture {
@@ -30,7 +30,7 @@ public:
     void Click(int x, int y);
     // The second press of a fast double click: press, release, double click, release.
     void DoubleClick(int x, int y);
-    // Only queues the Qt events of a press at (x, y); nothing runs.
+    // Only queues the real window's events of a press at (x, y); nothing runs.
     void QueuePress(int x, int y);
     void QueueDoubleClick(int x, int y);
 
@@ -45,16 +45,14 @@ public:
     int RunUntilIdle();
 
     // The view's client area as drawn, one image pixel per client pixel.
-    QImage Pixels() const;
-    QRgb Pixel(int x, int y) const;
+    TestImage Pixels() const;
+    TestRgb Pixel(int x, int y) const;   // 0xRRGGBB
     const std::vector<platform::PlayedSound>& Sounds() const;
     std::vector<int> SoundNumbers() const;   // the resource numbers of the sounds, in order
     platform::DrivenClock& Clock() { return m_clock; }
     const std::vector<platform::test::ShownBox>& Boxes() const;
 
 private:
-    void SendToView(QEvent::Type type, int x, int y);
-
     platform::DrivenClock m_clock;
     CWinApp* m_app = nullptr;
 };

@@ -1,7 +1,7 @@
 // Device contexts drawing into a framebuffer: fills, 2-px pens, nearest-pixel blits, opaque and
 // transparent text, DrawText placement and wrapping, at device pixel ratios 1 and 2.
 #include "platform/framebuffer.h"
-#include "harness/framebuffer_image.h"
+#include "harness/desktop/framebuffer_image.h"
 #include "platform/host/desktop/qt_dc.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

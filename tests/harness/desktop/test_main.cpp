@@ -1,5 +1,5 @@
-// The main of every headless test binary: one QApplication on the offscreen platform, then
-// GoogleTest. A fixture builds the game's windows on top of it.
+// The main of the desktop host's test programs: the desktop host and one QApplication on the
+// offscreen platform, then GoogleTest. A fixture builds the game's windows on top of it.
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/print_module_loader.h"
 #include "platform/sound.h"
