@@ -92,6 +92,12 @@ bool Framebuffer::TextAlreadyShown(const std::string& key, const RECT& ink) cons
     return std::any_of(m_texts.begin(), m_texts.end(), [&](const TextRun& t) { return t.ink == ink && t.key == key; });
 }
 
+std::vector<RECT> Framebuffer::TextInks() const {
+    std::vector<RECT> inks;
+    for (const TextRun& run : m_texts) inks.push_back(run.ink);
+    return inks;
+}
+
 void Framebuffer::NoteText(std::string key, const RECT& ink) {
     if (!TextAlreadyShown(key, ink)) m_texts.push_back(TextRun{std::move(key), ink});
 }

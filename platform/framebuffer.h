@@ -47,6 +47,9 @@ public:
     // is. `key` names the run (text, font, colour, place, clip); `ink` bounds its pixels.
     bool TextAlreadyShown(const std::string& key, const RECT& ink) const;
     void NoteText(std::string key, const RECT& ink);
+    // The ink of every run intact on the picture, in logical pixels (where hosts' pictures may
+    // differ: each host rasterises text with its own font engine).
+    std::vector<RECT> TextInks() const;
     // Something else is drawn over a logical rectangle: text runs under it are no longer intact.
     void DrawnOver(const RECT& logical);
     // Hands the changed area to the presenter (the window) and forgets it; returns at once

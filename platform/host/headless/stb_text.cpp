@@ -87,10 +87,21 @@ std::unique_ptr<Face> LoadFace(const FaceFile& f) {
     face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
         return nullptr;
+    // The line's ascent and descent as the desktop's font engine takes them: the OS/2 table's
+    // Windows values where it has them (Nimbus Mono PS's hhea values are its em, 603 and 397,
+    // its Windows values its real reach, 1007 and 393), else the hhea table's.
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
     face->ascent = float(ascent);
     face->descent = float(-descent);
+    const stbtt_uint32 os2 = stbtt__find_table(face->info.data, stbtt_uint32(face->info.fontstart), "OS/2");
+    if (os2) {
+        const int winAscent = ttUSHORT(face->info.data + os2 + 74), winDescent = ttUSHORT(face->info.data + os2 + 76);
+        if (winAscent + winDescent > 0) {
+            face->ascent = float(winAscent);
+            face->descent = float(winDescent);
+        }
+    }
     return face;
 }
 
@@ -206,25 +217,24 @@ int StbTextRenderer::Advance(const FontSpec& font, std::string_view text) {
     return int(std::lround(Walk(*r.face, float(r.em), text, [](int, float) {})));
 }
 
+// Across, the glyphs' boxes; down, the face's whole line (its ascent and descent), as the
+// desktop's font engine bounds a run; a pixel more on each side.
 RECT StbTextRenderer::Ink(const FontSpec& font, std::string_view text) {
     const Resolved& r = m_fonts->Resolve(font);
     const float scale = stbtt_ScaleForMappingEmToPixels(&r.face->info, float(r.em));
-    float left = 0, top = 0, right = 0, bottom = 0;
+    float left = 0, right = 0;
     bool any = false;
     Walk(*r.face, float(r.em), text, [&](int glyph, float pen) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!stbtt_GetGlyphBox(&r.face->info, glyph, &x0, &y0, &x1, &y1)) return;
         const float l = pen + float(x0) * scale, rr = pen + float(x1) * scale;
-        const float t = float(-y1) * scale, b = float(-y0) * scale;
         left = any ? std::min(left, l) : l;
         right = any ? std::max(right, rr) : rr;
-        top = any ? std::min(top, t) : t;
-        bottom = any ? std::max(bottom, b) : b;
         any = true;
     });
-    if (!any) return RECT{-1, r.baseline - 1, 1, r.baseline + 1};
-    return RECT{int(std::floor(left)) - 1, r.baseline + int(std::floor(top)) - 1, int(std::ceil(right)) + 1,
-                r.baseline + int(std::ceil(bottom)) + 1};
+    const int top = r.baseline + int(std::floor(-r.face->ascent * scale));
+    const int bottom = r.baseline + int(std::ceil(r.face->descent * scale));
+    return RECT{int(std::floor(left)) - 1, top - 1, int(std::ceil(right)) + 1, bottom + 1};
 }
 
 std::string StbTextRenderer::FontKey(const FontSpec& font) {
