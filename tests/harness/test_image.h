@@ -31,6 +31,7 @@ public:
     int height() const { return m_height; }
     TestRgb pixel(int x, int y) const { return m_pixels[size_t(y) * size_t(m_width) + size_t(x)]; }
     void setPixel(int x, int y, TestRgb rgb) { m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = rgb; }
+    TestRgb* data() { return m_pixels.data(); }   // rows of width() pixels
     // The part at (x, y) of w x h pixels; pixels outside the picture are black.
     TestImage copy(int x, int y, int w, int h) const {
         TestImage part(w, h);

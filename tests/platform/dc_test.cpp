@@ -1,28 +1,29 @@
 // Device contexts drawing into a framebuffer: fills, 2-px pens, nearest-pixel blits, opaque and
 // transparent text, DrawText placement and wrapping, at device pixel ratios 1 and 2.
 #include "platform/framebuffer.h"
-#include "harness/desktop/framebuffer_image.h"
-#include "platform/host/desktop/qt_dc.h"
+#include "harness/test_image.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/framebuffer_dc.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
-namespace {
+namespace dc_test {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(192, 0, 0);
 
 struct Canvas {
     platform::Framebuffer fb;
     std::unique_ptr<CDC> dc;
-    explicit Canvas(int w = 200, int h = 100, qreal dpr = 1.0) {
+    explicit Canvas(int w = 200, int h = 100, double dpr = 1.0) {
         fb.Resize(w, h, int(dpr));
         dc = platform::MakeFramebufferDC(fb);
     }
     // The device pixel at the top-left of a logical pixel.
-    QRgb At(int x, int y) const {
+    TestRgb At(int x, int y) const {
         const int dpr = fb.Scale();
         return fb.At(x * dpr, y * dpr) & 0xFFFFFF;
     }
@@ -32,7 +33,18 @@ struct Canvas {
     }
 };
 
-QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF; }
+TestRgb Rgb(COLORREF c) { return RgbOf(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF; }
+// Grey weighed 11:16:5 (as Qt's qGray): dark text ink is below 128.
+int Gray(TestRgb c) { return (int((c >> 16) & 0xFF) * 11 + int((c >> 8) & 0xFF) * 16 + int(c & 0xFF) * 5) / 32; }
+// Every device pixel of a framebuffer.
+std::vector<platform::Pixel> DevicePixels(const platform::Framebuffer& fb) {
+    const platform::ConstPixelRows rows = fb.Rows();
+    std::vector<platform::Pixel> pixels;
+    for (int y = 0; y < rows.height; ++y)
+        pixels.insert(pixels.end(), rows.pixels + size_t(y) * size_t(rows.stride),
+                      rows.pixels + size_t(y) * size_t(rows.stride) + size_t(rows.width));
+    return pixels;
+}
 
 void MakeFont(CFont& font, int height, const char* face) {
     font.CreateFont(height, 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -43,7 +55,7 @@ void MakeFont(CFont& font, int height, const char* face) {
 int DarkPixels(const Canvas& c, const RECT& r) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += qGray(c.At(x, y)) < 128;
+        for (int x = r.left; x < r.right; ++x) n += Gray(c.At(x, y)) < 128;
     return n;
 }
 
@@ -62,7 +74,7 @@ TEST(Dc, FreshDcDefaults) {
 }
 
 TEST(Dc, FillRectCoversExactlyItsPixels) {
-    for (qreal dpr : {1.0, 2.0}) {
+    for (double dpr : {1.0, 2.0}) {
         Canvas c(50, 50, dpr);
         c.Fill(RECT{10, 20, 30, 25}, kRed);
         EXPECT_EQ(c.At(10, 20), Rgb(kRed)) << dpr;
@@ -145,7 +157,7 @@ HBITMAP Checker(int w, int h) {
 
 TEST(Dc, StretchBltCopiesTheNearestPixel) {
     struct Case {
-        qreal dpr;
+        double dpr;
         int scale;
     };
     for (Case k : {Case{1, 1}, Case{1, 3}, Case{2, 1}, Case{2, 2}, Case{3, 1}}) {
@@ -166,7 +178,7 @@ TEST(Dc, StretchBltCopiesTheNearestPixel) {
         for (int dy = 0; dy < 5 * unit; ++dy)
             for (int dx = 0; dx < 6 * unit; ++dx) {
                 int sx = dx / unit, sy = dy / unit;
-                QRgb want = (sx + sy) % 2 ? 0xFFFFFF : 0x000000;
+                TestRgb want = (sx + sy) % 2 ? 0xFFFFFF : 0x000000;
                 ASSERT_EQ(img.At(int(7 * k.dpr) + dx, int(9 * k.dpr) + dy) & 0xFFFFFF, want)
                     << "dpr " << k.dpr << " scale " << k.scale << " at " << dx << "," << dy;
             }
@@ -217,10 +229,10 @@ TEST(Dc, OpaqueTextPaintsItsCellTransparentDoesNot) {
         int red = 0, grey = 0, dark = 0;
         for (int y = 40; y < 40 + cell.cy; ++y)
             for (int x = 30; x < 30 + cell.cx; ++x) {
-                QRgb p = c.At(x, y);
+                TestRgb p = c.At(x, y);
                 red += p == Rgb(kRed);
-                grey += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
-                dark += qGray(p) < 64;
+                grey += ((p >> 16) & 0xFF) == ((p >> 8) & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF);
+                dark += Gray(p) < 64;
             }
         int area = int(cell.cx * cell.cy);
         EXPECT_GT(dark, area / 20) << mode;   // the text itself is drawn either way
@@ -241,7 +253,7 @@ TEST(Dc, OpaqueTextPaintsItsCellTransparentDoesNot) {
 // (the period's plain text looked the same however often it was drawn). Once something is
 // drawn over the text, drawing it again draws it, and a changed text draws.
 TEST(Dc, TransparentTextDrawnAgainOverItselfStaysTheSame) {
-    for (qreal dpr : {1.0, 2.0}) {
+    for (double dpr : {1.0, 2.0}) {
         Canvas once(200, 100, dpr), twice(200, 100, dpr);
         CFont font;
         MakeFont(font, 20, "Arial Black");
@@ -254,22 +266,22 @@ TEST(Dc, TransparentTextDrawnAgainOverItselfStaysTheSame) {
         }
         twice.dc->TextOut(10, 30, "CARDS WITH", -1);
         twice.dc->TextOut(120, 30, "RED", -1);
-        EXPECT_TRUE(ImageOf(once.fb) == ImageOf(twice.fb)) << dpr;
+        EXPECT_TRUE(DevicePixels(once.fb) == DevicePixels(twice.fb)) << dpr;
 
         // Drawn over (a fill across part of it), then drawn again: as drawn once over that fill.
         for (Canvas* c : {&once, &twice}) c->Fill(RECT{0, 30, 60, 40}, kWhite);
         once.dc->TextOut(10, 30, "CARDS WITH", -1);
         twice.dc->TextOut(10, 30, "CARDS WITH", -1);
-        EXPECT_TRUE(ImageOf(once.fb) == ImageOf(twice.fb)) << dpr;
+        EXPECT_TRUE(DevicePixels(once.fb) == DevicePixels(twice.fb)) << dpr;
         int inked = 0;
         for (int y = 30; y < 40; ++y)
             for (int x = 10; x < 60; ++x) inked += twice.At(x, y) != Rgb(kWhite);
         EXPECT_GT(inked, 20) << dpr;   // the covered part is drawn again
 
         // Another text at the same place draws over it.
-        const QImage before = ImageOf(twice.fb);
+        const std::vector<platform::Pixel> before = DevicePixels(twice.fb);
         twice.dc->TextOut(120, 30, "BLACK", -1);
-        EXPECT_FALSE(before == ImageOf(twice.fb)) << dpr;
+        EXPECT_FALSE(before == DevicePixels(twice.fb)) << dpr;
     }
 }
 
@@ -308,7 +320,7 @@ TEST(Dc, DrawTextSingleLinePlacement) {
 
         EXPECT_EQ(returned, y + ext.cy - k.rect.top) << k.text;
         EXPECT_GT(DarkPixels(drawn, k.rect), 0) << k.text;   // red counts as dark too
-        EXPECT_TRUE(ImageOf(drawn.fb) == ImageOf(expected.fb)) << k.text;
+        EXPECT_TRUE(DevicePixels(drawn.fb) == DevicePixels(expected.fb)) << k.text;
     }
 }
 
@@ -346,16 +358,19 @@ TEST(Dc, DrawTextWordBreakMatchesLineByLineTextOut) {
         CSize ext = expected.dc->GetTextExtent(lines[i], -1);
         expected.dc->TextOut((636 - ext.cx) / 2, 64 * i, lines[i], -1);
     }
-    EXPECT_TRUE(ImageOf(drawn.fb) == ImageOf(expected.fb));
+    EXPECT_TRUE(DevicePixels(drawn.fb) == DevicePixels(expected.fb));
 }
 
 // Text is laid out in logical pixels and rendered at the device's resolution.
 TEST(Dc, TextIsSharpAndInPlaceAtHigherPixelRatios) {
+    // The dark logical pixels' bounds, right and bottom inclusive.
     auto inkBox = [](const Canvas& c) {
-        QRect box;
+        RECT box{1 << 20, 1 << 20, -1, -1};
         for (int y = 0; y < c.fb.Height(); ++y)
             for (int x = 0; x < c.fb.Width(); ++x)
-                if (qGray(c.At(x, y)) < 128) box |= QRect(x, y, 1, 1);
+                if (Gray(c.At(x, y)) < 128)
+                    box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                               std::max<LONG>(box.bottom, y)};
         return box;
     };
     Canvas one(200, 60, 1.0);
@@ -364,25 +379,25 @@ TEST(Dc, TextIsSharpAndInPlaceAtHigherPixelRatios) {
     one.dc->SelectObject(&f1);
     RECT r{10, 10, 118, 32};
     one.dc->DrawText("SECOND PICK", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    QRect reference = inkBox(one);
-    for (qreal dpr : {2.0, 3.0}) {
+    const RECT reference = inkBox(one);
+    for (double dpr : {2.0, 3.0}) {
         Canvas c(200, 60, dpr);
         CFont f;
         MakeFont(f, 20, "Arial Black");
         c.dc->SelectObject(&f);
         c.dc->DrawText("SECOND PICK", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        QRect box = inkBox(c);
-        EXPECT_LE(std::abs(box.left() - reference.left()), 1) << dpr;
-        EXPECT_LE(std::abs(box.right() - reference.right()), 1) << dpr;
-        EXPECT_LE(std::abs(box.top() - reference.top()), 1) << dpr;
-        EXPECT_LE(std::abs(box.bottom() - reference.bottom()), 1) << dpr;
+        const RECT box = inkBox(c);
+        EXPECT_LE(std::abs(box.left - reference.left), 1) << dpr;
+        EXPECT_LE(std::abs(box.right - reference.right), 1) << dpr;
+        EXPECT_LE(std::abs(box.top - reference.top), 1) << dpr;
+        EXPECT_LE(std::abs(box.bottom - reference.bottom), 1) << dpr;
         // Drawn at device resolution, not a logical picture blown up: some logical pixels of the
         // text hold device pixels of different shades.
         const platform::Framebuffer& img = c.fb;
         int d = int(dpr), mixed = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                QRgb first = img.At(x * d, y * d);
+                TestRgb first = img.At(x * d, y * d);
                 for (int k = 1; k < d * d; ++k) mixed += img.At(x * d + k % d, y * d + k / d) != first;
             }
         EXPECT_GT(mixed, 50) << dpr;
@@ -426,25 +441,4 @@ TEST(Dc, ClientDcOfAWindowWithoutFramebufferDrawsNothing) {
     EXPECT_TRUE(GdiFlush());
 }
 
-TEST(Dc, PainterDcDrawsInDeviceUnitsAndPrints) {
-    QImage page(400, 300, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    {
-        std::unique_ptr<CDC> dc = platform::MakePainterDC(painter, true);
-        EXPECT_TRUE(dc->IsPrinting());
-        CFont font;
-        MakeFont(font, 40, "Arial Black");
-        dc->SelectObject(&font);
-        dc->TextOut(50, 100, "PRINT", 5);
-        CSize ext = dc->GetTextExtent("PRINT", 5);
-        EXPECT_EQ(ext.cy, 40);
-        int dark = 0;
-        for (int y = 100; y < 140; ++y)
-            for (int x = 50; x < 50 + ext.cx; ++x) dark += qGray(page.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 100);
-    }
-    painter.end();
-}
-
-} // namespace
+} // namespace dc_test

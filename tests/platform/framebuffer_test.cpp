@@ -1,11 +1,10 @@
 // The framebuffer keeps what is drawn and hands the presenter only what changed; presenting
-// it at any fit scale gives each device pixel one value, whole or partial, margins white; the
-// view widget paints every device pixel of what it is asked to, at any device pixel ratio.
+// it at any fit scale gives each device pixel one value, whole or partial, margins white.
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/qt_dc.h"
-#include "platform/host/desktop/qt_view_widget.h"
+#include "harness/test_image.h"
+#include "platform/emulated_screen.h"
+#include "platform/framebuffer_dc.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace framebuffer_test {   // its own names, also where the test files are c
 namespace {
 using platform::Presentation;
 
-constexpr QRgb kWhite = 0xFFFFFFFF, kUnpainted = 0xFFFF00FF;
+constexpr TestRgb kWhite = 0xFFFFFFFF;
 
 // A board-like picture: coloured blocks, a black frame and anti-aliased text.
 void DrawSomething(platform::Framebuffer& fb, int seed) {
@@ -28,12 +27,12 @@ void DrawSomething(platform::Framebuffer& fb, int seed) {
 }
 
 // The device rectangle as presented, margins included, into a picture of its own.
-QImage Shown(const platform::Framebuffer& fb, const Presentation& p, const RECT& device) {
-    QImage out(device.right - device.left, device.bottom - device.top, QImage::Format_RGB32);
-    fb.Show(p, device, reinterpret_cast<platform::Pixel*>(out.bits()), out.bytesPerLine() / 4);
+TestImage Shown(const platform::Framebuffer& fb, const Presentation& p, const RECT& device) {
+    TestImage out(device.right - device.left, device.bottom - device.top);
+    fb.Show(p, device, out.data(), out.width());
     return out;
 }
-QImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
+TestImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
     return Shown(fb, p, RECT{0, 0, w, h});
 }
 using Rects = std::vector<RECT>;
@@ -53,8 +52,8 @@ TEST(Framebuffer, PresentsTheChangedAreaOnce) {
     dc->FillRect(&b, &brush);
     EXPECT_EQ(fb.PixelWidth(), 200);
     EXPECT_EQ(fb.PixelHeight(), 160);
-    EXPECT_EQ(fb.At(199, 159), qRgb(0, 0, 255));
-    EXPECT_EQ(fb.At(0, 0), qRgb(255, 255, 255));   // the rest white
+    EXPECT_EQ(fb.At(199, 159), RgbOf(0, 0, 255));
+    EXPECT_EQ(fb.At(0, 0), RgbOf(255, 255, 255));   // the rest white
     fb.Present();
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_EQ(presented[0], (Rects{{10, 10, 20, 20}, {90, 70, 100, 80}}));
@@ -73,7 +72,7 @@ TEST(Framebuffer, ABlankPictureShowsWhiteAndItsFirstEraseChangesNothing) {
     fb.Resize(60, 40, 2);
     ASSERT_TRUE(fb.Blank());
     const Presentation p = Presentation::Fit(SIZE{60, 40}, 100, 70);
-    const QImage shown = ShowAll(fb, p, 100, 70);
+    const TestImage shown = ShowAll(fb, p, 100, 70);
     EXPECT_TRUE(shown.pixel(0, 0) == kWhite && shown.pixel(50, 35) == kWhite && shown.pixel(99, 69) == kWhite);
     fb.Erase(RECT{0, 0, 60, 40});   // the first paint's erase
     fb.Present();
@@ -102,20 +101,20 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
         platform::Framebuffer fb;
         fb.Resize(client.cx, client.cy, p.RenderScale());
         DrawSomething(fb, 1);
-        QImage shown = ShowAll(fb, p, c.areaW, c.areaH);
+        TestImage shown = ShowAll(fb, p, c.areaW, c.areaH);
         // Erase a few areas (as a spin erases the wheel) and draw elsewhere.
         for (const RECT& r : changes) fb.Erase(r);
         DrawSomething(fb, 2);
         fb.SetPresenter([&](const Rects& changed) {
             for (const RECT& r : changed) {
                 const RECT d = p.ToDevice(r);
-                const QImage part = Shown(fb, p, d);
+                const TestImage part = Shown(fb, p, d);
                 for (int y = 0; y < part.height(); ++y)
                     for (int x = 0; x < part.width(); ++x) shown.setPixel(d.left + x, d.top + y, part.pixel(x, y));
             }
         });
         fb.Present();
-        const QImage full = ShowAll(fb, p, c.areaW, c.areaH);
+        const TestImage full = ShowAll(fb, p, c.areaW, c.areaH);
         EXPECT_TRUE(shown == full) << c.scale;
         // The erased client pixels that nothing drew over again show pure white.
         int checked = 0;
@@ -138,40 +137,6 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
     }
 }
 
-// The view widget, rendered into a picture at a device pixel ratio, paints every device pixel
-// (nothing left unpainted at the board's edges), exactly as the framebuffer shows them; a
-// repaint of part of it gives the same pixels.
-TEST(ViewWidget, PaintsEveryDevicePixelAtEveryPixelRatio) {
-    const SIZE client{200, 150};
-    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        for (const QSize logical : {QSize(292, 231), QSize(333, 201), QSize(201, 151), QSize(250, 300), QSize(200, 150),
-                                    QSize(230, 150)}) {
-            platform::QtViewWidget view(nullptr, client, nullptr);
-            view.resize(logical);
-            const int w = qRound(logical.width() * dpr), h = qRound(logical.height() * dpr);
-            view.PrepareRenderScale(w, h);
-            DrawSomething(view.Fb(), 3);
-            QImage painted(w, h, QImage::Format_RGB32);
-            painted.setDevicePixelRatio(dpr);
-            painted.fill(kUnpainted);
-            view.render(&painted);
-            QImage expected = ShowAll(view.Fb(), Presentation::Fit(client, w, h), w, h);
-            expected.setDevicePixelRatio(dpr);
-            EXPECT_TRUE(painted == expected) << dpr << " " << logical.width() << "x" << logical.height();
-            // Part of it again, over a marked picture: the same pixels, and all of them.
-            const QRect part(17, 13, 61, 45);
-            QImage again(w, h, QImage::Format_RGB32);
-            again.setDevicePixelRatio(dpr);
-            again.fill(kUnpainted);
-            view.render(&again, part.topLeft(), QRegion(part));
-            const QRect inside(QPoint(qRound(part.left() * dpr), qRound(part.top() * dpr)),
-                               QPoint(qRound((part.right() + 1) * dpr) - 1, qRound((part.bottom() + 1) * dpr) - 1));
-            EXPECT_TRUE(again.copy(inside) == expected.copy(inside)) << dpr << " " << logical.width() << "x"
-                                                                     << logical.height();
-        }
-    }
-}
-
 TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {
     platform::Framebuffer fb;
     fb.Resize(40, 30, 1);
@@ -182,9 +147,9 @@ TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {
     fb.Resize(40, 30, 3);
     EXPECT_EQ(fb.PixelWidth(), 120);
     EXPECT_EQ(fb.PixelHeight(), 90);
-    EXPECT_EQ(fb.At(15, 15), qRgb(192, 0, 0));
-    EXPECT_EQ(fb.At(29, 29), qRgb(192, 0, 0));
-    EXPECT_EQ(fb.At(30, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(fb.At(15, 15), RgbOf(192, 0, 0));
+    EXPECT_EQ(fb.At(29, 29), RgbOf(192, 0, 0));
+    EXPECT_EQ(fb.At(30, 30), RgbOf(255, 255, 255));
 }
 
 } // namespace
