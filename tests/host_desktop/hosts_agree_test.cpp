@@ -75,9 +75,9 @@ constexpr SIZE kClient{1020, 700};
 Picture OnHeadless(const Scene& scene, int scale) {
     platform::headless::Install();
     platform::headless::SetRenderScale(scale);
+    CVespolApp app;
     GameFixture fixture;
     fixture.Clock().advancePerReadMs = 250;
-    CVespolApp app;
     platform::SetEmulatedScreen(platform::ScreenForClient(kClient));
     Picture picture;
     if (app.InitInstance()) {
@@ -91,9 +91,9 @@ Picture OnHeadless(const Scene& scene, int scale) {
 }
 
 Picture OnDesktop(const Scene& scene, int scale) {
+    CVespolApp app;   // outlives the fixture, which destroys its windows
     GameFixture fixture;
     fixture.Clock().advancePerReadMs = 250;
-    CVespolApp app;
     if (!fixture.Start(app, kClient)) return {};
     if (scale != 1) {
         platform::ViewWidgetOf(fixture.View())->PrepareRenderScale(kClient.cx * scale, kClient.cy * scale);
