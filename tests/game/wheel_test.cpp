@@ -28,10 +28,7 @@ protected:
         GameTest::TearDown();
     }
 
-    TestImage WheelPixels() const {
-        const RECT& r = view->m_rcWheel;
-        return fixture.Pixels().copy(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+    TestImage WheelPixels() const { return fixture.Pixels(view->m_rcWheel); }
     // Puts the driven wall clock `ms` past the start of a second.
     void StartClockAt(int ms) {
         platform::DrivenClock& c = fixture.Clock();

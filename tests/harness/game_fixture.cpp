@@ -69,6 +69,11 @@ TestImage GameFixture::Pixels() const {
     return fb ? TestImage::Of(*fb) : TestImage();
 }
 
+TestImage GameFixture::Pixels(const RECT& part) const {
+    const platform::Framebuffer* fb = platform::FramebufferOf(View());
+    return fb ? TestImage::Of(*fb, part) : TestImage();
+}
+
 TestRgb GameFixture::Pixel(int x, int y) const { return Pixels().pixel(x, y) & 0xFFFFFF; }
 
 const std::vector<platform::PlayedSound>& GameFixture::Sounds() const { return platform::RecordedSounds(); }

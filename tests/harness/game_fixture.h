@@ -46,6 +46,7 @@ public:
 
     // The view's client area as drawn, one image pixel per client pixel.
     TestImage Pixels() const;
+    TestImage Pixels(const RECT& part) const;   // a client rectangle of it
     TestRgb Pixel(int x, int y) const;   // 0xRRGGBB
     const std::vector<platform::PlayedSound>& Sounds() const;
     std::vector<int> SoundNumbers() const;   // the resource numbers of the sounds, in order

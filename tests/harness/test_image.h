@@ -1,8 +1,10 @@
 // A picture of the view as the tests read it: one 0xFFRRGGBB word per client pixel, copied out
 // of the framebuffer (at render scale 1; a larger scale is sampled at each pixel's top-left).
+// The framebuffer's pixels are opaque: their top byte is 0xFF.
 #pragma once
 #include "platform/framebuffer.h"
 #include "platform/raster.h"
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,15 +16,22 @@ public:
     TestImage() = default;
     TestImage(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * size_t(height)) {}
 
-    static TestImage Of(const platform::Framebuffer& fb) {
+    // The whole picture, or the client rectangle `part` of it (inside the picture).
+    static TestImage Of(const platform::Framebuffer& fb) { return Of(fb, RECT{0, 0, fb.Width(), fb.Height()}); }
+    static TestImage Of(const platform::Framebuffer& fb, const RECT& part) {
         if (fb.Empty()) return {};
         const platform::ConstPixelRows rows = fb.Rows();
         const int s = fb.Scale();
-        TestImage image(fb.Width(), fb.Height());
-        for (int y = 0; y < image.m_height; ++y)
-            for (int x = 0; x < image.m_width; ++x)
-                image.m_pixels[size_t(y) * size_t(image.m_width) + size_t(x)] =
-                    rows.pixels[size_t(y * s) * size_t(rows.stride) + size_t(x * s)] | 0xFF000000u;
+        TestImage image(part.right - part.left, part.bottom - part.top);
+        for (int y = 0; y < image.m_height; ++y) {
+            const platform::Pixel* row = rows.pixels + size_t((part.top + y) * s) * size_t(rows.stride);
+            TestRgb* out = image.m_pixels.data() + size_t(y) * size_t(image.m_width);
+            if (s == 1) {   // whole rows at once: the tests read pictures at every wheel frame
+                std::copy(row + part.left, row + part.right, out);
+            } else {
+                for (int x = 0; x < image.m_width; ++x) out[x] = row[size_t((part.left + x) * s)];
+            }
+        }
         return image;
     }
 
