@@ -1,12 +1,11 @@
 // Stands in for time(), CTime and GetTickCount. Differs: both clocks can be driven by tests, and
 // CTime::Format returns plain ASCII (the caption and the print-out take narrow text).
 #include "platform/clock.h"
+#include "platform/host.h"
 
-#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <locale.h>
-#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -124,22 +123,19 @@ int64_t MonotonicNs() {
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The real clock's pauses are the host's (Host::PauseUntil), on the clock MonotonicNs reads.
 void SleepMs(int64_t ms) {
     if (ms <= 0) return;
     if (g_driven) return AdvanceDriven(ms * kNsPerMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    TheHost().PauseUntil(MonotonicNs() + ms * kNsPerMs);
 }
 
-// steady_clock is CLOCK_MONOTONIC here, so the deadline is on the clock MonotonicNs reads; an
-// absolute deadline also survives a signal that interrupts the sleep.
 void SleepUntilMonotonicNs(int64_t deadlineNs) {
     if (g_driven) {
         if (const int64_t left = deadlineNs - MonotonicNs(); left > 0) AdvanceDriven(left);
         return;
     }
-    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000), static_cast<long>(deadlineNs % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    TheHost().PauseUntil(deadlineNs);
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -18,6 +20,14 @@ std::vector<NativeWindow*>& Registry() {
 NativeWindow::NativeWindow() { Registry().push_back(this); }
 NativeWindow::~NativeWindow() { std::erase(Registry(), this); }
 const std::vector<NativeWindow*>& NativeWindow::All() { return Registry(); }
+
+// steady_clock is CLOCK_MONOTONIC here; an absolute deadline also survives a signal that
+// interrupts the sleep.
+void Host::PauseUntil(int64_t deadlineNs) {
+    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000), static_cast<long>(deadlineNs % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
 
 void InstallHost(Host* host) { g_host = host; }
 bool HasHost() { return g_host != nullptr; }

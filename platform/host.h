@@ -83,6 +83,11 @@ public:
     // has an event or the monotonic clock reaches dueMs (no deadline: an event only).
     virtual void TakeEvents() = 0;
     virtual void WaitForEvents(std::optional<int64_t> dueMs) = 0;
+    // A handler's pause (the wheel between frames, a sound waited for): returns when the
+    // monotonic clock (steady_clock's nanoseconds) reaches deadlineNs, presenting nothing and
+    // taking no input meanwhile. The default sleeps the thread; a host whose display runs on
+    // this thread lets it run.
+    virtual void PauseUntil(int64_t deadlineNs);
 
     // Modal boxes, run so that paints and ticks go on under them; the views they covered are
     // repainted when they close.
