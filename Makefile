@@ -64,6 +64,24 @@ build-resgen:
 	$(PLAIN_CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS) --target resgen
 
+# The browser edition, built with Debian's emscripten into build-web/ (index.html, index.js,
+# index.wasm and index.data, the faces), from the core, the game and the browser host, with the
+# pictures and sounds the plain build's resource compiler makes; then served on localhost.
+# (Debian's emscripten looks for its acorn module where the image's Node.js does not: NODE_PATH.)
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+.PHONY: web build-web deps-web
+deps-web:
+	@scripts/install-deps.sh web
+build-web: deps-web
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources
+	$(WEB_ENV) emcmake cmake -S platform/host/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+web: build-web
+	@echo "Sumbrix in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+
 .PHONY: bench
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)

@@ -2,6 +2,8 @@
 # Installs, only when missing, the Debian packages one use of the source tree needs:
 #   scripts/install-deps.sh run       building and running the game (make run)
 #   scripts/install-deps.sh package   that, and building the .deb (make package)
+#   scripts/install-deps.sh web       building the browser edition (make web): emscripten and the
+#                                     text rasteriser's header, on top of what building needs
 #   scripts/install-deps.sh test      all of it, and what only the tests use (make test); also
 #                                     what it does with no argument, as test scripts call it
 # Idempotent; uses sudo only when not already root. Nothing here is installed with its
@@ -19,6 +21,10 @@ RUN=(
 
 # Building the Debian package: dpkg-shlibdeps names the libraries the program links.
 PACKAGE=(dpkg-dev file)
+
+# The browser edition: Debian's emscripten (its compiler, no download at build time), the text
+# rasteriser's one header, and Python for the resource arrays and the local web server.
+WEB=(emscripten libstb-dev python3)
 
 # Only the tests use these; none of it is needed to build or play the game.
 TEST=(
@@ -54,8 +60,9 @@ TEST=(
 case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   package) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}") ;;
+  web) PACKAGES=("${RUN[@]}" "${WEB[@]}") ;;
   test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,6 +1,6 @@
 // The headless host; see headless_host.h.
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/stb_text.h"
+#include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/messages.h"

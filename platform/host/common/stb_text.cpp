@@ -1,5 +1,5 @@
-// The headless host's text; see stb_text.h.
-#include "platform/host/headless/stb_text.h"
+// Text by stb_truetype for the hosts without a font engine of their own; see stb_text.h.
+#include "platform/host/common/stb_text.h"
 #include "platform/font_roles.h"
 #include "platform/framebuffer.h"
 #include "platform/raster.h"
