@@ -1,14 +1,60 @@
-// The browser edition's entry point: the emulated 1024x768 screen, the browser host, then the
-// application's InitInstance and the message loop, which sleeps through asyncify between events.
+// The browser edition's entry point: the page's query (?screen=WxH, ?iteration-ns=NS, as the
+// desktop's --screen and --iteration-ns), the browser host, then the application's InitInstance
+// and the message loop, which sleeps through asyncify between events. A bad query shows its
+// one line on the page instead of the board.
 #include "platform/app.h"
+#include "platform/command_line.h"
+#include "platform/emulated_processor.h"
 #include "platform/emulated_screen.h"
 #include "platform/host/browser/browser_host.h"
 #include "platform/message_pump.h"
 #include "platform/messages.h"
+#include <emscripten.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// The query's value of `name`, decoded; null when it is not there (the caller frees it).
+EM_JS(char*, js_query, (const char* name), {
+    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
+});
+EM_JS(void, js_show_message, (const char* text), {
+    document.body.innerHTML = '';
+    const p = document.createElement('p');
+    p.id = 'message';
+    p.textContent = UTF8ToString(text);
+    document.body.appendChild(p);
+});
+
+namespace {
+// The query as the desktop's command line: ?screen= is --screen, ?iteration-ns= --iteration-ns.
+std::vector<std::string> QueryAsArguments() {
+    std::vector<std::string> args;
+    for (const char* name : {"screen", "iteration-ns"}) {
+        if (char* value = js_query(name)) {
+            args.push_back(std::string("--") + name);
+            args.push_back(value);
+            std::free(value);
+        }
+    }
+    return args;
+}
+} // namespace
 
 int main() {
+    const platform::Options options = platform::ParseOptions(QueryAsArguments());
+    if (!options.error.empty()) {
+        js_show_message(("Sumbrix: " + options.error).c_str());
+        return 2;
+    }
     platform::InstallBrowserHost();
-    platform::SetEmulatedScreen(platform::kDefaultScreen);
+    platform::SetEmulatedScreen(options.screen);
+    platform::SetIterationPs(options.iterationPs);
     CWinApp* app = AfxGetApp();
     if (!app || !app->InitInstance()) return 1;
     platform::RunMessageLoop();
