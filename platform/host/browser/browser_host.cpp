@@ -1,14 +1,15 @@
 // The browser host: the view's framebuffer on a canvas, the page's presses as the view's mouse
-// messages, the pump's waits and a handler's pauses as asyncify's sleeps (the page keeps
-// running and showing every frame meanwhile), text by stb_truetype from the faces shipped with
-// the page. Sound, printing and the shell's menu are not here yet: the voice has no device, the
-// print path says why it cannot print, and boxes are the page's own alerts.
+// messages, the menu bar and keys as the frame's commands, modal boxes as the page's own, the
+// pump's waits and a handler's pauses as asyncify's sleeps (the page keeps running and showing
+// every frame meanwhile), text by stb_truetype from the faces shipped with the page. Sound and
+// printing are not here yet: the voice has no device, the print path says why it cannot print.
 #include "platform/host/browser/browser_host.h"
 #include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/messages.h"
 #include "platform/print.h"
+#include "platform/shell_resources.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
 #include <emscripten.h>
@@ -17,23 +18,56 @@
 #include <tuple>
 #include <vector>
 
-// The page's side (shell.html defines sumbrix.present and sumbrix.setClient).
+// The page's side (index.html defines the sumbrix object).
 EM_JS(void, js_present, (const uint32_t* pixels, int stride, int x, int y, int w, int h),
       { sumbrix.present(pixels, stride, x, y, w, h); });
 EM_JS(void, js_set_client, (int width, int height, int scale), { sumbrix.setClient(width, height, scale); });
 EM_JS(void, js_set_title, (const char* text), { document.title = UTF8ToString(text); });
-EM_JS(void, js_alert, (const char* text), { window.alert(UTF8ToString(text)); });
+EM_JS(void, js_set_menu, (const char* json), { sumbrix.setMenu(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, js_show_box, (const char* json), { sumbrix.showBox(JSON.parse(UTF8ToString(json))); });
+EM_JS(int, js_box_result, (), { return sumbrix.boxResult(); });
 EM_JS(int, js_device_pixel_ratio, (), { return Math.round(window.devicePixelRatio || 1); });
 
 namespace platform {
 namespace {
 constexpr UINT MK_LBUTTON = 0x0001;
 
+// A string as a JSON string literal.
+std::string Json(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\t') { out += "\\t"; continue; }
+        if (c == '\n') { out += "\\n"; continue; }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The menu bar as the page draws it: [{text, items: [{text, id} or {} for a separator]}].
+std::string MenuJson(const MenuResource& menu) {
+    std::string out = "[";
+    for (const MenuItem& popup : menu.popups) {
+        if (out.size() > 1) out += ",";
+        out += "{\"text\":" + Json(popup.text) + ",\"items\":[";
+        bool first = true;
+        for (const MenuItem& item : popup.items) {
+            if (!first) out += ",";
+            first = false;
+            out += item.IsSeparator() ? "{}" : "{\"text\":" + Json(item.text) + ",\"id\":" + std::to_string(item.id) + "}";
+        }
+        out += "]}";
+    }
+    return out + "]";
+}
+
 std::vector<Message>& Pending() {
     static std::vector<Message> pending;
     return pending;
 }
-CWnd* g_view = nullptr;   // the one view the page shows
+CWnd* g_view = nullptr;    // the one view the page shows
+CWnd* g_frame = nullptr;   // its frame, which menu commands and keys go to
+const AcceleratorTable* g_keys = nullptr;
 
 class Frame : public NativeWindow {
 public:
@@ -93,7 +127,7 @@ public:
         return nullptr;
     }
     PreviewEnd RunPreview(CWnd*, UINT, UINT, UINT&, const DrawPage&) override { return PreviewEnd::Closed; }
-    void ShowError(CWnd*, const std::string& text) override { js_alert(text.c_str()); }
+    void ShowError(CWnd*, const std::string& text) override { AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK); }
     std::string Unavailable() override { return "Printing is not offered in the browser yet."; }
 };
 
@@ -120,7 +154,11 @@ constexpr int64_t kIdleSliceMs = 50;
 
 class BrowserHost : public Host {
 public:
-    std::unique_ptr<NativeWindow> CreateFrame(CWnd*, const MenuResource*, const AcceleratorTable*) override {
+    std::unique_ptr<NativeWindow> CreateFrame(CWnd* frame, const MenuResource* menu,
+                                              const AcceleratorTable* keys) override {
+        g_frame = frame;
+        g_keys = keys;
+        if (menu) js_set_menu(MenuJson(*menu).c_str());
         return std::make_unique<Frame>();
     }
     std::unique_ptr<NativeWindow> CreateView(CWnd* view, NativeWindow&, SIZE client) override {
@@ -143,16 +181,19 @@ public:
         // The page shows what was presented when it gets the thread back: every pause gives it.
         emscripten_sleep(unsigned(std::max<int64_t>(0, (left + 999'999) / 1'000'000)));
     }
-    int MessageBox(CWnd*, const std::string& text, const std::string&, UINT) override {
-        js_alert(text.c_str());
-        return IDOK;
+    int MessageBox(CWnd*, const std::string& text, const std::string& caption, UINT) override {
+        return RunBox("{\"caption\":" + Json(caption) + ",\"lines\":[" + Json(text) +
+                      "],\"buttons\":[{\"text\":\"OK\",\"id\":" + std::to_string(IDOK) + "}]}");
     }
     int DialogBox(CWnd*, const DialogTemplate& dialog) override {
-        std::string text;
-        for (const DialogControl& c : dialog.controls)
-            if (c.kind == DialogControl::Static) text += c.text + "\n";
-        js_alert(text.c_str());
-        return IDOK;
+        std::string lines, buttons;
+        for (const DialogControl& c : dialog.controls) {
+            if (c.kind == DialogControl::Static) lines += (lines.empty() ? "" : ",") + Json(c.text);
+            if (c.kind == DialogControl::PushButton || c.kind == DialogControl::DefPushButton)
+                buttons += (buttons.empty() ? "" : ",") + std::string("{\"text\":") + Json(c.text) +
+                           ",\"id\":" + std::to_string(c.id) + "}";
+        }
+        return RunBox("{\"caption\":" + Json(dialog.caption) + ",\"lines\":[" + lines + "],\"buttons\":[" + buttons + "]}");
     }
     TextRenderer& Text() override { return m_text; }
     HostVoice& Voice() override { return m_voice; }
@@ -160,6 +201,23 @@ public:
     HostProfile& Profile() override { return m_profile; }
 
 private:
+    // A modal box over the page: ticks and paints go on under it until the player closes it
+    // (Escape or the page's close is IDCANCEL); the board is repainted where it was.
+    static int RunBox(const std::string& json) {
+        js_show_box(json.c_str());
+        int result = 0;
+        {
+            MessageLoop::ModalScope modal(TheMessageLoop());
+            while ((result = js_box_result()) == 0) {
+                emscripten_sleep(15);
+                while (TheMessageLoop().DispatchOne(MonotonicMs())) {
+                }
+            }
+        }
+        PresentAll();
+        return result;
+    }
+
     StbTextRenderer m_text;
     SilentVoice m_voice;
     NoPrinter m_print;
@@ -173,6 +231,20 @@ void InstallBrowserHost() {
 }
 
 } // namespace platform
+
+// A menu command chosen on the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_command(int id) {
+    if (platform::g_frame)
+        platform::Pending().push_back(platform::Message{platform::g_frame, WM_COMMAND, UINT_PTR(id), {}});
+}
+
+// A key with modifiers: its accelerator's command, if the frame's table has one (1), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int sumbrix_key(int key, int control, int shift, int alt) {
+    if (!platform::g_keys || !platform::g_frame) return 0;
+    const UINT id = platform::TranslateAccelerator(*platform::g_keys, UINT(key), control, shift, alt);
+    if (id) sumbrix_command(int(id));
+    return id ? 1 : 0;
+}
 
 // A press on the canvas at client pixel (x, y); `second` for the second press of a double click.
 extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_press(int x, int y, int second) {

@@ -58,5 +58,7 @@ int main() {
     CWinApp* app = AfxGetApp();
     if (!app || !app->InitInstance()) return 1;
     platform::RunMessageLoop();
-    return app->ExitInstance();
+    const int code = app->ExitInstance();
+    js_show_message("Sumbrix has ended. Reload the page to play again.");
+    return code;
 }
