@@ -62,9 +62,12 @@ std::optional<WaveInfo> ReadWaveInfo(const void* image, size_t size) {
             w.blockAlign = U16(chunk + 20);
             w.bitsPerSample = U16(chunk + 22);
             if (len >= 20 && room >= 20) samplesPerBlock = U16(chunk + 26);
+            w.formatOffset = body;
+            w.formatSize = std::min(len, room);
             haveFormat = true;
         } else if (Is(chunk, "data")) {
             w.dataSize = std::min(len, room);   // a cut-off image plays what it holds
+            w.dataOffset = body;
             haveData = true;
         }
         if (len > room) break;
@@ -72,6 +75,7 @@ std::optional<WaveInfo> ReadWaveInfo(const void* image, size_t size) {
     }
     if (!haveFormat || !haveData || !FormatHoldsTogether(w, samplesPerBlock)) return std::nullopt;
     w.frames = w.formatTag == kWaveFormatPcm ? uint32_t(w.dataSize / w.blockAlign) : AdpcmFrames(w, samplesPerBlock);
+    w.samplesPerBlock = samplesPerBlock;
     return w;
 }
 

@@ -19,6 +19,9 @@ struct WaveInfo {
     size_t imageSize = 0;    // the whole RIFF image, as its header gives it
     size_t dataSize = 0;     // bytes of the "data" chunk present in the image
     uint32_t frames = 0;     // samples per channel
+    size_t formatOffset = 0, formatSize = 0;   // the "fmt " chunk's body in the image
+    size_t dataOffset = 0;                      // the "data" chunk's body in the image
+    uint16_t samplesPerBlock = 0;               // ADPCM: samples per channel in a whole block
 };
 
 // The size a RIFF WAVE image declares in its first 12 bytes, or 0 if they are not RIFF/WAVE.

@@ -1,6 +1,7 @@
 // The embedded pictures, sounds and icons: formats and sizes as the game blits and plays them,
 // the pixels the game's hit tests and digit fields rely on, and byte-for-byte rebuilds.
 #include "platform/resources.h"
+#include "platform/wave_decode.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -375,6 +376,31 @@ TEST(Sounds, DecodeWithSdlAndStartAndEndQuietly) {
         for (double v : s) peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 0.4);
         EXPECT_LT(peak, 0.99);
+    }
+}
+
+// The platform's own decoder (the browser's and the headless host's voice) gives the game's
+// sounds exactly as SDL does: sample for sample for 16-bit PCM and ADPCM, 8-bit PCM widened
+// alike.
+TEST(Sounds, ThePlatformsDecoderAgreesWithSdl) {
+    for (const SoundSpec& want : kSounds) {
+        SCOPED_TRACE("sound " + std::to_string(want.id));
+        const auto* e = Find("sound", want.id);
+        ASSERT_NE(e, nullptr);
+        SDL_AudioSpec audio;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(e->data, int(e->size)), 1, &audio, &buf, &len), nullptr);
+        std::vector<int16_t> sdl;
+        if (SDL_AUDIO_BITSIZE(audio.format) == 8)
+            for (Uint32 i = 0; i < len; ++i) sdl.push_back(int16_t((buf[i] - 128) * 256));
+        else
+            for (Uint32 i = 0; i + 1 < len; i += 2) sdl.push_back(int16_t(buf[i] | buf[i + 1] << 8));
+        SDL_FreeWAV(buf);
+        ASSERT_EQ(audio.channels, 1);
+        const auto ours = platform::DecodeWaveMono(e->data, e->size, int(audio.freq));
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(*ours, sdl);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/window_impl.h"
 #include "platform/print.h"
 #include "platform/test_api.h"
-#include "platform/wave.h"
+#include "platform/wave_decode.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -63,14 +63,12 @@ private:
     bool m_visible = false;
 };
 
-// Plays nothing: a device that takes every sample at once. The samples are silence of the
-// sound's length (their number is what the sound layer times the device's close by).
+// A device that takes every sample at once and plays nothing; the sounds are decoded as a
+// voice would play them.
 class Voice : public HostVoice {
 public:
     std::optional<std::vector<int16_t>> Decode(const void* image, size_t size) override {
-        const std::optional<WaveInfo> info = ReadWaveInfo(image, size);
-        if (!info || info->sampleRate == 0) return std::nullopt;
-        return std::vector<int16_t>(size_t(uint64_t(info->frames) * kRate / info->sampleRate), 0);
+        return DecodeWaveMono(image, size, kRate);
     }
     bool Open() override { return true; }
     void Play(const std::vector<int16_t>&) override { ++S().voicePlays; }
