@@ -51,6 +51,9 @@ public:
     virtual size_t Queued() = 0;   // samples handed over that the device has not taken yet
     virtual void Close() = 0;      // may be opened again
     virtual void EndThread() {}    // a thread that used the voice is about to end
+    // Whether the sound layer closes the device once it has been idle a while (a thread of its
+    // own waits for that); a voice that costs nothing while silent stays open.
+    virtual bool ClosesWhenIdle() const { return true; }
 };
 
 // The profile's store: numbers by section and entry in the file of a key and application.

@@ -149,7 +149,7 @@ private:
 
     void Opened(bool ok) {
         state_ = ok ? State::Open : State::Failed;
-        if (state_ == State::Open) {
+        if (state_ == State::Open && TheHost().Voice().ClosesWhenIdle()) {
             StartKeeper();
             ArmClose(0);
         }

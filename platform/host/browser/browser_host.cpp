@@ -1,8 +1,8 @@
 // The browser host: the view's framebuffer on a canvas, the page's presses as the view's mouse
 // messages, the menu bar and keys as the frame's commands, modal boxes as the page's own, the
 // pump's waits and a handler's pauses as asyncify's sleeps (the page keeps running and showing
-// every frame meanwhile), text by stb_truetype from the faces shipped with the page. Sound and
-// printing are not here yet: the voice has no device, the print path says why it cannot print.
+// every frame meanwhile), sounds through Web Audio, text by stb_truetype from the faces shipped
+// with the page. Printing is not here yet: the print path says why it cannot print.
 #include "platform/host/browser/browser_host.h"
 #include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
@@ -10,6 +10,8 @@
 #include "platform/messages.h"
 #include "platform/print.h"
 #include "platform/shell_resources.h"
+#include "platform/window.h"
+#include "platform/wave_decode.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
 #include <emscripten.h>
@@ -27,6 +29,9 @@ EM_JS(void, js_set_menu, (const char* json), { sumbrix.setMenu(JSON.parse(UTF8To
 EM_JS(void, js_show_box, (const char* json), { sumbrix.showBox(JSON.parse(UTF8ToString(json))); });
 EM_JS(int, js_box_result, (), { return sumbrix.boxResult(); });
 EM_JS(int, js_device_pixel_ratio, (), { return Math.round(window.devicePixelRatio || 1); });
+EM_JS(void, js_play, (const int16_t* samples, int count, int rate), { sumbrix.play(samples, count, rate); });
+EM_JS(void, js_stop, (), { sumbrix.stop(); });
+EM_JS(int, js_queued, (int rate), { return sumbrix.queued(rate); });
 
 namespace platform {
 namespace {
@@ -107,14 +112,20 @@ private:
     bool m_visible = false;
 };
 
-class SilentVoice : public HostVoice {
+// The page's Web Audio: one voice, the game's sounds decoded by the platform. A browser plays
+// nothing before the player's first gesture on the page; a sound asked for before it is dropped,
+// not played late (the page's audio starts at the first press or key).
+class WebAudioVoice : public HostVoice {
 public:
-    std::optional<std::vector<int16_t>> Decode(const void*, size_t) override { return std::nullopt; }
-    bool Open() override { return false; }
-    void Play(const std::vector<int16_t>&) override {}
-    void Stop() override {}
-    size_t Queued() override { return 0; }
-    void Close() override {}
+    std::optional<std::vector<int16_t>> Decode(const void* image, size_t size) override {
+        return DecodeWaveMono(image, size, kRate);
+    }
+    bool Open() override { return true; }
+    void Play(const std::vector<int16_t>& samples) override { js_play(samples.data(), int(samples.size()), kRate); }
+    void Stop() override { js_stop(); }
+    size_t Queued() override { return size_t(js_queued(kRate)); }
+    void Close() override { js_stop(); }
+    bool ClosesWhenIdle() const override { return false; }
 };
 
 class NoPrinter : public PrintUi {
@@ -219,7 +230,7 @@ private:
     }
 
     StbTextRenderer m_text;
-    SilentVoice m_voice;
+    WebAudioVoice m_voice;
     NoPrinter m_print;
     MemoryProfile m_profile;
 };
