@@ -9,6 +9,7 @@
 #include "platform/framebuffer.h"
 #include "platform/messages.h"
 #include "platform/print.h"
+#include "platform/resources.h"
 #include "platform/shell_resources.h"
 #include "platform/window.h"
 #include "platform/wave_decode.h"
@@ -16,6 +17,7 @@
 #include "platform/window_impl.h"
 #include <emscripten.h>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -28,6 +30,7 @@ EM_JS(void, js_set_title, (const char* text), { document.title = UTF8ToString(te
 EM_JS(void, js_set_menu, (const char* json), { sumbrix.setMenu(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, js_show_box, (const char* json), { sumbrix.showBox(JSON.parse(UTF8ToString(json))); });
 EM_JS(int, js_box_result, (), { return sumbrix.boxResult(); });
+EM_JS(void, js_box_icon, (const uint32_t* argb, int width, int height), { sumbrix.boxIcon(argb, width, height); });
 EM_JS(int, js_device_pixel_ratio, (), { return Math.round(window.devicePixelRatio || 1); });
 EM_JS(void, js_play, (const int16_t* samples, int count, int rate), { sumbrix.play(samples, count, rate); });
 EM_JS(void, js_stop, (), { sumbrix.stop(); });
@@ -204,7 +207,11 @@ public:
                 buttons += (buttons.empty() ? "" : ",") + std::string("{\"text\":") + Json(c.text) +
                            ",\"id\":" + std::to_string(c.id) + "}";
         }
-        return RunBox("{\"caption\":" + Json(dialog.caption) + ",\"lines\":[" + lines + "],\"buttons\":[" + buttons + "]}");
+        const DialogControl* icon = nullptr;
+        for (const DialogControl& c : dialog.controls)
+            if (c.kind == DialogControl::Icon) icon = &c;
+        return RunBox("{\"caption\":" + Json(dialog.caption) + ",\"lines\":[" + lines + "],\"buttons\":[" + buttons + "]}",
+                      icon ? unsigned(std::atoi(icon->text.c_str())) : 0u);
     }
     TextRenderer& Text() override { return m_text; }
     HostVoice& Voice() override { return m_voice; }
@@ -214,8 +221,9 @@ public:
 private:
     // A modal box over the page: ticks and paints go on under it until the player closes it
     // (Escape or the page's close is IDCANCEL); the board is repainted where it was.
-    static int RunBox(const std::string& json) {
+    static int RunBox(const std::string& json, unsigned icon = 0) {
         js_show_box(json.c_str());
+        if (icon) ShowIcon(icon, 32);
         int result = 0;
         {
             MessageLoop::ModalScope modal(TheMessageLoop());
@@ -227,6 +235,28 @@ private:
         }
         PresentAll();
         return result;
+    }
+
+    // The icon's pixels at `size` from its ICON_PIXELS resource (for each size: width, height,
+    // then ARGB words), beside the box's lines.
+    static void ShowIcon(unsigned id, uint32_t size) {
+        const ResourceEntry* e = FindResourceEntry("ICON_PIXELS", id);
+        if (!e) return;
+        const auto* p = static_cast<const unsigned char*>(e->data);
+        const auto* end = p + e->size;
+        const auto word = [](const unsigned char* q) { return uint32_t(q[0] | q[1] << 8 | q[2] << 16 | uint32_t(q[3]) << 24); };
+        while (end - p >= 8) {
+            const uint32_t w = word(p), h = word(p + 4);
+            const size_t bytes = size_t(w) * h * 4;
+            if (w == 0 || h == 0 || w > 256 || h > 256 || size_t(end - p - 8) < bytes) return;
+            if (w == size && h == size) {
+                std::vector<uint32_t> argb(size_t(w) * h);
+                for (size_t i = 0; i < argb.size(); ++i) argb[i] = word(p + 8 + 4 * i);
+                js_box_icon(argb.data(), int(w), int(h));
+                return;
+            }
+            p += 8 + bytes;
+        }
     }
 
     StbTextRenderer m_text;

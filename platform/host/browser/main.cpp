@@ -44,12 +44,27 @@ std::vector<std::string> QueryAsArguments() {
     }
     return args;
 }
+// The option parser's line in the page's terms: "--screen 5000x5000 is ..." becomes
+// "?screen=5000x5000 is ...", "--screen wants ..." "?screen= wants ...".
+std::string InQueryTerms(std::string line) {
+    for (const char* name : {"screen", "iteration-ns"}) {
+        const std::string option = std::string("--") + name, query = std::string("?") + name + "=";
+        for (size_t at = line.find(option); at != std::string::npos; at = line.find(option, at)) {
+            const bool valueFollows = line.compare(at + option.size(), 1, " ") == 0 &&
+                                      line.compare(at + option.size() + 1, 5, "wants") != 0 &&
+                                      line.compare(at + option.size() + 1, 5, "needs") != 0;
+            line.replace(at, option.size() + (valueFollows ? 1 : 0), query);
+            at += query.size();
+        }
+    }
+    return line;
+}
 } // namespace
 
 int main() {
     const platform::Options options = platform::ParseOptions(QueryAsArguments());
     if (!options.error.empty()) {
-        js_show_message(("Sumbrix: " + options.error).c_str());
+        js_show_message(("Sumbrix: " + InQueryTerms(options.error)).c_str());
         return 2;
     }
     platform::InstallBrowserHost();
