@@ -2,8 +2,9 @@
 // messages, the menu bar and keys as the frame's commands, modal boxes as the page's own, the
 // pump's waits and a handler's pauses as asyncify's sleeps (the page keeps running and showing
 // every frame meanwhile), sounds through Web Audio, text by stb_truetype from the faces shipped
-// with the page. Printing is not here yet: the print path says why it cannot print.
+// with the page, the print-out through the browser's print dialog (browser_print.cpp).
 #include "platform/host/browser/browser_host.h"
+#include "platform/host/browser/browser_print.h"
 #include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
@@ -131,20 +132,6 @@ public:
     bool ClosesWhenIdle() const override { return false; }
 };
 
-class NoPrinter : public PrintUi {
-public:
-    bool HasPrinter() override { return false; }
-    bool RunPrintDialog(CWnd*, PrintDialogKind, UINT, UINT) override { return false; }
-    bool SelectPrinter(const std::string&) override { return false; }
-    std::unique_ptr<PrintJob> CreateJob() override { return nullptr; }
-    std::unique_ptr<PrintProgress> ShowProgress(CWnd*, const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    PreviewEnd RunPreview(CWnd*, UINT, UINT, UINT&, const DrawPage&) override { return PreviewEnd::Closed; }
-    void ShowError(CWnd*, const std::string& text) override { AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK); }
-    std::string Unavailable() override { return "Printing is not offered in the browser yet."; }
-};
-
 class MemoryProfile : public HostProfile {
 public:
     std::optional<int> Read(const std::string& key, const std::string& app, const std::string& section,
@@ -215,7 +202,7 @@ public:
     }
     TextRenderer& Text() override { return m_text; }
     HostVoice& Voice() override { return m_voice; }
-    PrintUi& Print() override { return m_print; }
+    PrintUi& Print() override { return BrowserPrintUi(); }
     HostProfile& Profile() override { return m_profile; }
 
 private:
@@ -261,7 +248,6 @@ private:
 
     StbTextRenderer m_text;
     WebAudioVoice m_voice;
-    NoPrinter m_print;
     MemoryProfile m_profile;
 };
 } // namespace
