@@ -13,7 +13,8 @@ CMAKE_FLAGS ?=
 run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-# The plain build makes the program for the end-to-end tests; the headless tests run in the two
+# The plain build makes the program for the end-to-end tests, and the resources of the browser
+# edition, whose tests follow the end-to-end ones in that lane; the headless tests run in the two
 # sanitizer builds (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer;
 # ThreadSanitizer, with the real program built with it), which take the plain build's resource
 # compiler. Once that is made, two lanes run side by side, each line of their output marked with
@@ -34,6 +35,14 @@ test: deps-test build-resgen
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
 test-plain: build-plain
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) --no-print-directory test-web
+
+# The browser edition's tests: the page built from the plain build's resources, played in
+# Debian's headless Chromium through puppeteer-core (from the npm registry, as locked).
+.PHONY: test-web build-web-only
+test-web: build-web-only
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/browser_test.js $(WEB_BUILD)
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
 test-sanitized:
@@ -76,6 +85,9 @@ deps-web:
 build-web: deps-web
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources
+	$(MAKE) --no-print-directory build-web-only
+# The page alone, from the resources the plain build has made.
+build-web-only:
 	$(WEB_ENV) emcmake cmake -S platform/host/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 web: build-web
