@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CDC;
 class CWnd;
@@ -86,6 +87,25 @@ public:
     virtual void ShowError(CWnd* owner, const std::string& text) = 0;
     // Why printing cannot be offered at all (the print module missing); empty when it can.
     virtual std::string Unavailable() { return {}; }
+};
+
+// The print path where there is no printer to be had (the reason given): every command ends
+// before it starts, and says why.
+class UnavailablePrintUi : public PrintUi {
+public:
+    explicit UnavailablePrintUi(std::string why = {}) : why(std::move(why)) {}
+    bool HasPrinter() override { return false; }
+    bool RunPrintDialog(CWnd*, PrintDialogKind, UINT, UINT) override { return false; }
+    bool SelectPrinter(const std::string&) override { return false; }
+    std::unique_ptr<PrintJob> CreateJob() override { return nullptr; }
+    std::unique_ptr<PrintProgress> ShowProgress(CWnd*, const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    PreviewEnd RunPreview(CWnd*, UINT, UINT, UINT&, const DrawPage&) override { return PreviewEnd::Closed; }
+    void ShowError(CWnd* owner, const std::string& text) override;   // a message box
+    std::string Unavailable() override { return why; }
+
+    std::string why;
 };
 
 PrintUi& ThePrintUi();

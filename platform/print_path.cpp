@@ -58,6 +58,10 @@ bool PrintPathReady(CWnd* owner) {
 }
 } // namespace
 
+void UnavailablePrintUi::ShowError(CWnd*, const std::string& text) {
+    AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK);
+}
+
 PrintUi& ThePrintUi() { return g_ui ? *g_ui : TheHost().Print(); }
 void UsePrintUi(PrintUi* ui) { g_ui = ui; }
 

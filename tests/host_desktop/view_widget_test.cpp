@@ -2,6 +2,7 @@
 // of what it is asked to (nothing left unpainted at the board's edges), exactly as the
 // framebuffer shows them.
 #include "platform/framebuffer.h"
+#include "harness/board_like_picture.h"
 #include "platform/framebuffer_dc.h"
 #include "platform/host/desktop/qt_view_widget.h"
 
@@ -12,18 +13,6 @@ namespace view_widget_test {
 using platform::Presentation;
 
 constexpr QRgb kUnpainted = 0xFFFF00FF;
-
-// A board-like picture: coloured blocks and anti-aliased text.
-void DrawSomething(platform::Framebuffer& fb, int seed) {
-    auto dc = platform::MakeFramebufferDC(fb);
-    for (int i = 0; i < 12; ++i) {
-        const int x = (seed * 37 + i * 53) % (fb.Width() - 20), y = (seed * 11 + i * 29) % (fb.Height() - 20);
-        CBrush brush(RGB((i * 70 + seed) % 256, (i * 130) % 256, (i * 40 + 90) % 256));
-        RECT r{x, y, x + 7 + i * 3 % 40, y + 5 + i * 5 % 30};
-        dc->FillRect(&r, &brush);
-    }
-    dc->TextOut(10, 20, "WHEEL 1.46", 10);
-}
 
 QImage ShowAll(const platform::Framebuffer& fb, const Presentation& p, int w, int h) {
     QImage out(w, h, QImage::Format_RGB32);
@@ -41,7 +30,7 @@ TEST(ViewWidget, PaintsEveryDevicePixelAtEveryPixelRatio) {
             view.resize(logical);
             const int w = qRound(logical.width() * dpr), h = qRound(logical.height() * dpr);
             view.PrepareRenderScale(w, h);
-            DrawSomething(view.Fb(), 3);
+            DrawBoardLikePicture(view.Fb(), 3);
             QImage painted(w, h, QImage::Format_RGB32);
             painted.setDevicePixelRatio(dpr);
             painted.fill(kUnpainted);

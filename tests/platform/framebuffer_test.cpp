@@ -1,6 +1,7 @@
 // The framebuffer keeps what is drawn and hands the presenter only what changed; presenting
 // it at any fit scale gives each device pixel one value, whole or partial, margins white.
 #include "platform/framebuffer.h"
+#include "harness/board_like_picture.h"
 #include "harness/test_image.h"
 #include "platform/emulated_screen.h"
 #include "platform/framebuffer_dc.h"
@@ -13,18 +14,6 @@ namespace {
 using platform::Presentation;
 
 constexpr TestRgb kWhite = 0xFFFFFFFF;
-
-// A board-like picture: coloured blocks, a black frame and anti-aliased text.
-void DrawSomething(platform::Framebuffer& fb, int seed) {
-    auto dc = platform::MakeFramebufferDC(fb);
-    for (int i = 0; i < 12; ++i) {
-        const int x = (seed * 37 + i * 53) % (fb.Width() - 20), y = (seed * 11 + i * 29) % (fb.Height() - 20);
-        CBrush brush(RGB((i * 70 + seed) % 256, (i * 130) % 256, (i * 40 + 90) % 256));
-        RECT r{x, y, x + 7 + i * 3 % 40, y + 5 + i * 5 % 30};
-        dc->FillRect(&r, &brush);
-    }
-    dc->TextOut(10, 20, "WHEEL 1.46", 10);
-}
 
 // The device rectangle as presented, margins included, into a picture of its own.
 TestImage Shown(const platform::Framebuffer& fb, const Presentation& p, const RECT& device) {
@@ -100,11 +89,11 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
         const Presentation p = Presentation::Fit(client, c.areaW, c.areaH);
         platform::Framebuffer fb;
         fb.Resize(client.cx, client.cy, p.RenderScale());
-        DrawSomething(fb, 1);
+        DrawBoardLikePicture(fb, 1);
         TestImage shown = ShowAll(fb, p, c.areaW, c.areaH);
         // Erase a few areas (as a spin erases the wheel) and draw elsewhere.
         for (const RECT& r : changes) fb.Erase(r);
-        DrawSomething(fb, 2);
+        DrawBoardLikePicture(fb, 2);
         fb.SetPresenter([&](const Rects& changed) {
             for (const RECT& r : changed) {
                 const RECT d = p.ToDevice(r);

@@ -5,6 +5,8 @@
 // with the page, the print-out through the browser's print dialog (browser_print.cpp).
 #include "platform/host/browser/browser_host.h"
 #include "platform/host/browser/browser_print.h"
+#include "platform/host/browser/json.h"
+#include "platform/host/common/memory_profile.h"
 #include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
@@ -19,8 +21,6 @@
 #include <emscripten.h>
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <tuple>
 #include <vector>
 
 // The page's side (index.html defines the sumbrix object).
@@ -40,18 +40,6 @@ EM_JS(int, js_queued, (int rate), { return sumbrix.queued(rate); });
 namespace platform {
 namespace {
 constexpr UINT MK_LBUTTON = 0x0001;
-
-// A string as a JSON string literal.
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\t') { out += "\\t"; continue; }
-        if (c == '\n') { out += "\\n"; continue; }
-        out += c;
-    }
-    return out + "\"";
-}
 
 // The menu bar as the page draws it: [{text, items: [{text, id} or {} for a separator]}].
 std::string MenuJson(const MenuResource& menu) {
@@ -130,24 +118,6 @@ public:
     size_t Queued() override { return size_t(js_queued(kRate)); }
     void Close() override { js_stop(); }
     bool ClosesWhenIdle() const override { return false; }
-};
-
-class MemoryProfile : public HostProfile {
-public:
-    std::optional<int> Read(const std::string& key, const std::string& app, const std::string& section,
-                            const std::string& entry) override {
-        const auto it = m_values.find({key, app, section, entry});
-        return it == m_values.end() ? std::nullopt : std::optional<int>(it->second);
-    }
-    bool Write(const std::string& key, const std::string& app, const std::string& section, const std::string& entry,
-               int value) override {
-        m_values[{key, app, section, entry}] = value;
-        return true;
-    }
-    std::string File(const std::string& key, const std::string& app) override { return key + "/" + app; }
-
-private:
-    std::map<std::tuple<std::string, std::string, std::string, std::string>, int> m_values;
 };
 
 // How long one sleep of the pump lasts at most while nothing is due: a press is taken within it.

@@ -3,6 +3,7 @@
 // millimetres on the printed page, in the board's own face (loaded from the page's faces), so
 // the printed text is the browser's vector text. The browser's dialog chooses the printer.
 #include "platform/host/browser/browser_print.h"
+#include "platform/host/browser/json.h"
 #include "platform/dc.h"
 #include "platform/dc_impl.h"
 #include "platform/draw_surface.h"
@@ -21,15 +22,6 @@ namespace {
 constexpr int kDpi = 600;
 constexpr int kPageWidth = 4961, kPageHeight = 7016;   // A4 at 600 units an inch
 constexpr int kMargin = kDpi / 4;
-
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string Mm(double units) { return std::to_string(std::lround(units * 25.4 / kDpi * 100) / 100.0); }
 

@@ -38,23 +38,6 @@ public:
     void RecordShownDialog(const std::string& caption) override { test::RecordShownBox({caption, caption, 0, 0}); }
 };
 
-// The print path when the module cannot be had: every command ends before it starts, with why.
-class UnavailablePrintUi : public PrintUi {
-public:
-    std::string why;
-
-    bool HasPrinter() override { return false; }
-    bool RunPrintDialog(CWnd*, PrintDialogKind, UINT, UINT) override { return false; }
-    bool SelectPrinter(const std::string&) override { return false; }
-    std::unique_ptr<PrintJob> CreateJob() override { return nullptr; }
-    std::unique_ptr<PrintProgress> ShowProgress(CWnd*, const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    PreviewEnd RunPreview(CWnd*, UINT, UINT, UINT&, const DrawPage&) override { return PreviewEnd::Closed; }
-    void ShowError(CWnd*, const std::string& text) override { AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK); }
-    std::string Unavailable() override { return why; }
-};
-
 ProgramHost g_host;
 PrintModule* g_module = nullptr;
 std::string g_moduleFileForTests;

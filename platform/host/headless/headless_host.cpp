@@ -1,5 +1,6 @@
 // The headless host; see headless_host.h.
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/common/memory_profile.h"
 #include "platform/host/common/stb_text.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
@@ -12,9 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <thread>
-#include <tuple>
 
 namespace platform::headless {
 namespace {
@@ -26,8 +25,6 @@ struct State {
     size_t presentCount = 0;
     Present lastPresent;
     UINT frameIcon = 0;
-    size_t voicePlays = 0;
-    std::vector<std::string> menus;
 };
 State& S() {
     static State state;
@@ -71,46 +68,10 @@ public:
         return DecodeWaveMono(image, size, kRate);
     }
     bool Open() override { return true; }
-    void Play(const std::vector<int16_t>&) override { ++S().voicePlays; }
+    void Play(const std::vector<int16_t>&) override {}
     void Stop() override {}
     size_t Queued() override { return 0; }
     void Close() override {}
-};
-
-// No printer: the print path says so, as the desktop does without its print module.
-class NoPrinter : public PrintUi {
-public:
-    bool HasPrinter() override { return false; }
-    bool RunPrintDialog(CWnd*, PrintDialogKind, UINT, UINT) override { return false; }
-    bool SelectPrinter(const std::string&) override { return false; }
-    std::unique_ptr<PrintJob> CreateJob() override { return nullptr; }
-    std::unique_ptr<PrintProgress> ShowProgress(CWnd*, const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    PreviewEnd RunPreview(CWnd*, UINT, UINT, UINT&, const DrawPage&) override { return PreviewEnd::Closed; }
-    void ShowError(CWnd*, const std::string& text) override { test::RecordShownBox({text, "", 0, 0}); }
-    std::string Unavailable() override { return "There is no printer on this system."; }
-};
-
-// The profile in memory, for the run.
-class Profile : public HostProfile {
-public:
-    std::optional<int> Read(const std::string& key, const std::string& application, const std::string& section,
-                            const std::string& entry) override {
-        const auto it = m_values.find({key, application, section, entry});
-        return it == m_values.end() ? std::nullopt : std::optional<int>(it->second);
-    }
-    bool Write(const std::string& key, const std::string& application, const std::string& section,
-               const std::string& entry, int value) override {
-        m_values[{key, application, section, entry}] = value;
-        return true;
-    }
-    std::string File(const std::string& key, const std::string& application) override {
-        return "memory:" + key + "/" + application + ".ini";
-    }
-
-private:
-    std::map<std::tuple<std::string, std::string, std::string, std::string>, int> m_values;
 };
 
 class HeadlessHost : public Host {
@@ -122,9 +83,7 @@ public:
         return std::make_unique<View>(view, client);
     }
     void SetFrameIcon(NativeWindow&, UINT nIDResource) override { S().frameIcon = nIDResource; }
-    void OpenMenuAt(CWnd*, UINT hitTest, POINT pt) override {
-        if (hitTest == HTMENU) S().menus.push_back(std::to_string(pt.x) + "," + std::to_string(pt.y));
-    }
+    void OpenMenuAt(CWnd*, UINT, POINT) override {}   // no menu bar to open
     void TakeEvents() override {
         std::vector<Message> pending;
         pending.swap(S().pending);
@@ -162,8 +121,8 @@ public:
 private:
     StbTextRenderer m_text;
     headless::Voice m_voice;
-    NoPrinter m_print;
-    headless::Profile m_profile;
+    UnavailablePrintUi m_print{"There is no printer on this system."};
+    MemoryProfile m_profile;
 };
 
 Frame* FrameOf(const CWnd* wnd) { return wnd ? dynamic_cast<Frame*>(wnd->Impl()->native.get()) : nullptr; }
@@ -195,7 +154,5 @@ std::string Caption(const CWnd* frame) {
     return f ? f->caption : std::string();
 }
 UINT FrameIcon() { return S().frameIcon; }
-size_t VoicePlays() { return S().voicePlays; }
-const std::vector<std::string>& OpenedMenus() { return S().menus; }
 
 } // namespace platform::headless

@@ -14,7 +14,7 @@ namespace platform::headless {
 
 // Installs the headless host; its state starts empty.
 void Install();
-// Forgets the recorded presents, voice plays, boxes and menus, and any input not taken yet.
+// Forgets the recorded presents and any input not taken yet.
 void Reset();
 
 // The render scale of the views made from now on (1 to 3), as a screen of that many device
@@ -36,7 +36,5 @@ size_t PresentCount();
 const Present& LastPresent();
 std::string Caption(const CWnd* frame);   // the real window's caption
 UINT FrameIcon();                         // the icon resource the frame was given
-size_t VoicePlays();                      // sounds the voice started
-const std::vector<std::string>& OpenedMenus();   // "x,y" of each press on the menu bar
 
 } // namespace platform::headless
