@@ -89,7 +89,14 @@ for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
 lpstat -r >/dev/null 2>&1 || fail "cupsd did not start: $(cat "$work/log/cupsd.out")"
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -f "$ppd" ] || fail "no cups-pdf PPD at $ppd"
-lpadmin -p SumbrixPDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "lpadmin could not add the queue"
+# A scheduler that has just started may still refuse a request while it settles (its first
+# reload): the queue is asked for again, for 10 s at most, and the last refusal is reported.
+added=0
+for _ in $(seq 50); do
+    if lpadmin -p SumbrixPDF -E -v cups-pdf:/ -P "$ppd" 2>"$work/lpadmin.err"; then added=1; break; fi
+    sleep 0.2
+done
+[ "$added" -eq 1 ] || fail "lpadmin could not add the queue: $(cat "$work/lpadmin.err")"
 lpadmin -p SumbrixPDF -o PageSize=A4
 lpadmin -d SumbrixPDF
 lpstat -d | grep -q SumbrixPDF || fail "SumbrixPDF is not the default queue"
