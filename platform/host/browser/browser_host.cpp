@@ -36,6 +36,19 @@ EM_JS(int, js_device_pixel_ratio, (), { return Math.round(window.devicePixelRati
 EM_JS(void, js_play, (const int16_t* samples, int count, int rate), { sumbrix.play(samples, count, rate); });
 EM_JS(void, js_stop, (), { sumbrix.stop(); });
 EM_JS(int, js_queued, (int rate), { return sumbrix.queued(rate); });
+// The pump's wait: asleep until the page hands over a press, key or menu command (which calls
+// sumbrix.wake) or until `ms` have passed (-1: no timer is due, so only an event ends it). No
+// timer runs while nothing is due, so an idle page uses no processor time. The promise is
+// resolved from inside the export that queued the event; its continuation runs after that
+// export has returned, as asyncify requires.
+EM_ASYNC_JS(void, js_wait_for_event, (int ms), {
+    await new Promise(resolve => {
+        let timer = 0;
+        sumbrix.wake = () => { clearTimeout(timer); sumbrix.wake = null; resolve(); };
+        if (ms >= 0) timer = setTimeout(sumbrix.wake, ms);
+    });
+});
+EM_JS(void, js_wake, (), { if (sumbrix.wake) sumbrix.wake(); });
 
 namespace platform {
 namespace {
@@ -120,9 +133,6 @@ public:
     bool ClosesWhenIdle() const override { return false; }
 };
 
-// How long one sleep of the pump lasts at most while nothing is due: a press is taken within it.
-constexpr int64_t kIdleSliceMs = 50;
-
 class BrowserHost : public Host {
 public:
     std::unique_ptr<NativeWindow> CreateFrame(CWnd* frame, const MenuResource* menu,
@@ -144,8 +154,8 @@ public:
     }
     void WaitForEvents(std::optional<int64_t> dueMs) override {
         if (!Pending().empty()) return;
-        const int64_t wait = dueMs ? std::clamp<int64_t>(*dueMs - MonotonicMs(), 0, kIdleSliceMs) : kIdleSliceMs;
-        emscripten_sleep(unsigned(wait));
+        const int64_t limit = 24LL * 3600 * 1000;   // setTimeout's range is 32 bits of ms
+        js_wait_for_event(dueMs ? int(std::clamp<int64_t>(*dueMs - MonotonicMs(), 0, limit)) : -1);
     }
     void PauseUntil(int64_t deadlineNs) override {
         const int64_t left = deadlineNs - MonotonicNs();
@@ -231,8 +241,9 @@ void InstallBrowserHost() {
 
 // A menu command chosen on the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_command(int id) {
-    if (platform::g_frame)
-        platform::Pending().push_back(platform::Message{platform::g_frame, WM_COMMAND, UINT_PTR(id), {}});
+    if (!platform::g_frame) return;
+    platform::Pending().push_back(platform::Message{platform::g_frame, WM_COMMAND, UINT_PTR(id), {}});
+    js_wake();
 }
 
 // A key with modifiers: its accelerator's command, if the frame's table has one (1), else 0.
@@ -248,4 +259,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_press(int x, int y, int second) {
     if (!platform::g_view) return;
     platform::Pending().push_back(platform::Message{platform::g_view, second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN,
                                                     platform::MK_LBUTTON, POINT{x, y}});
+    js_wake();
 }
