@@ -38,11 +38,12 @@ test-plain: build-plain
 	$(MAKE) --no-print-directory test-web
 
 # The browser edition's tests: the page built from the plain build's resources, played in
-# Debian's headless Chromium through puppeteer-core (from the npm registry, as locked).
+# Debian's headless Chromium through puppeteer-core (from the npm registry, as locked), a whole
+# game compared with the headless host's pictures of it (the plain build's reference_boards).
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	node tests/web/browser_test.js $(WEB_BUILD)
+	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
 test-sanitized:

@@ -1,13 +1,19 @@
 // The browser edition in Debian's headless Chromium, driven over the DevTools protocol
 // (puppeteer-core): the page served by a plain static server, played as a player would.
-// Usage: node browser_test.js BUILD_WEB_DIR. Prints one line per check; exits 1 on a failure.
+// A whole game is played from a known deal and compared, step by step, with the pictures the
+// headless host draws of the same game (reference_boards, from the plain build).
+// Usage: node browser_test.js BUILD_WEB_DIR REFERENCE_BOARDS. Prints one line per check; exits 1
+// on a failure.
 'use strict';
 const http = require('http');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
+const referenceBoards = path.resolve(process.argv[3] || 'build/tests/reference_boards');
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 let failures = 0;
 function check(ok, what) {
@@ -74,6 +80,150 @@ async function scaleHelper(page) {
   await page.evaluate(() => { window.__scale = () => { const c = document.getElementById('board'); return Math.round(c.width / parseInt(c.dataset.clientWidth || c.width)); }; });
 }
 
+// A P6 picture as written by reference_boards: width, height and RGB bytes.
+function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.toString('latin1', 0, 40).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(file + ' is not a P6 picture');
+  return { width: +header[1], height: +header[2], rgb: data.subarray(header[0].length) };
+}
+
+// The canvas against a reference picture, the countdown's digits left out: how many pixels
+// differ, and the box around them.
+async function differences(page, ref, skip) {
+  const rgba = Buffer.from(await page.evaluate(() => {
+    const c = document.getElementById('board');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let text = '';
+    for (let i = 0; i < d.length; i += 8192) text += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+    return btoa(text);
+  }), 'base64');
+  let n = 0, box = null;
+  for (let y = 0; y < ref.height; ++y) {
+    for (let x = 0; x < ref.width; ++x) {
+      if (x >= skip[0] && x < skip[2] && y >= skip[1] && y < skip[3]) continue;
+      const i = y * ref.width + x;
+      if (rgba[4 * i] !== ref.rgb[3 * i] || rgba[4 * i + 1] !== ref.rgb[3 * i + 1] || rgba[4 * i + 2] !== ref.rgb[3 * i + 2]) {
+        ++n;
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+      }
+    }
+  }
+  return { n, box };
+}
+
+// Consecutive repeats as one: a spin's clicks are as many as the frames the real clock let it
+// show, which the headless host's driven clock does not match.
+const collapse = list => list.filter((v, i) => i === 0 || v !== list[i - 1]);
+
+// A whole game from a known deal: time() reads a chosen second when the game seeds its deal (the
+// page's clock runs on from there), the same game is played on the headless host, and the page
+// must show its pictures after every click. Recorded in the page: every sound asked for (at the
+// page's audio layer) and, at each present over the wheel, the wheel's and the countdown's pixels.
+async function playWholeGame(browser, base) {
+  const seed = 1765000000;
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 800 });
+  page.errors = [];
+  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', e => page.errors.push(String(e)));
+  await page.evaluateOnNewDocument(seed => {
+    let start = null;
+    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+    window.__plays = [];
+    window.__spin = [];
+    const hash = (c, r) => {
+      const d = c.getContext('2d').getImageData(r[0], r[1], r[2] - r[0], r[3] - r[1]).data;
+      let h = 2166136261;
+      for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
+      return h >>> 0;
+    };
+    document.addEventListener('DOMContentLoaded', () => {
+      const play = sumbrix.play, present = sumbrix.present;
+      sumbrix.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      sumbrix.present = function (ptr, stride, x, y, w, h) {
+        present.apply(this, arguments);
+        const r = window.__rects;
+        if (r && x < r.wheel[2] && x + w > r.wheel[0] && y < r.wheel[3] && y + h > r.wheel[1]) {
+          const c = document.getElementById('board');
+          window.__spin.push({ wheel: hash(c, r.wheel), countdown: hash(c, r.countdown), plays: window.__plays.length });
+        }
+      };
+    });
+  }, seed);
+  await page.goto(base, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
+  await scaleHelper(page);
+  const client = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-reference-'));
+  try {
+    execFileSync(referenceBoards, [String(seed), String(client[0]), String(client[1]), dir], { stdio: 'inherit' });
+    const script = JSON.parse(fs.readFileSync(path.join(dir, 'script.json'), 'utf8'));
+    await page.evaluate((wheel, countdown) => { window.__rects = { wheel, countdown }; }, script.wheel, script.countdown);
+    const idle = async () => {   // the pump waits for the player again (no handler is running)
+      for (let i = 0; i < 2; ++i) {
+        await page.waitForFunction(() => !!sumbrix.wake, { timeout: 30000, polling: 20 });
+        await sleep(150);   // and a countdown tick has passed: the click-rate guard lets a click through
+      }
+    };
+    const mismatched = [];
+    const spins = [];
+    for (const step of script.steps) {
+      if (step.afterTimeUp) {   // the countdown runs out: its sound is asked for
+        const before = await page.evaluate(() => window.__plays.length);
+        await page.waitForFunction(n => window.__plays.length > n, { timeout: 60000, polling: 100 }, before);
+      }
+      const spinFrom = await page.evaluate(() => window.__spin.length);
+      if (step.click) {
+        const [x, y] = await at(page, step.click[0], step.click[1]);
+        await page.mouse.click(x, y);
+      }
+      await idle();
+      const spin = await page.evaluate(n => window.__spin.slice(n), spinFrom);
+      if (spin.length > 2) spins.push({ name: step.name, frames: spin });
+      const d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), script.countdown);
+      if (d.n) mismatched.push(step.name + ': ' + d.n + ' px in ' + JSON.stringify(d.box));
+    }
+    check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
+          ') shows after every click exactly what the headless host draws, outside the countdown\'s digits' +
+          (mismatched.length ? ': ' + mismatched.join('; ') : ''));
+
+    // The spins: at least six frames each (a wheel frame is ~20 to 100 ms of a 3 s spin), one
+    // fixed cycle of pictures (each frame always followed by the same one; the resting frame
+    // last), a click asked for with each frame shown, and the countdown still throughout.
+    const notes = [];
+    for (const { name, frames } of spins) {
+      const shown = collapse(frames.map(f => f.wheel));
+      const next = new Map();
+      let cycle = true;
+      for (let i = 0; i + 2 < shown.length; ++i) {
+        if (next.has(shown[i]) && next.get(shown[i]) !== shown[i + 1]) cycle = false;
+        next.set(shown[i], shown[i + 1]);
+      }
+      const clicks = frames[frames.length - 1].plays - frames[0].plays;
+      const still = new Set(frames.map(f => f.countdown)).size === 1;
+      if (shown.length < 6 || !cycle || !still || Math.abs(clicks - (shown.length - 1)) > 1)
+        notes.push(name + ': ' + shown.length + ' frames, cycle ' + cycle + ', ' + clicks + ' clicks, countdown still ' + still);
+    }
+    // The headless game's spins: the steps whose sounds repeat (a click per frame).
+    const spinSteps = script.steps.filter(s => s.sounds.length > collapse(s.sounds).length).map(s => s.name);
+    check(JSON.stringify(spins.map(s => s.name)) === JSON.stringify(spinSteps) && notes.length === 0, spins.length + ' spins (' + spins.map(s => collapse(s.frames.map(f => f.wheel)).length).join(', ') +
+          ' frames): the wheel turns through one cycle of frames, a click with each, the countdown still' + (notes.length ? ': ' + notes.join('; ') : ''));
+
+    // The sounds, in order: what the headless host asked for, a spin's clicks counted once.
+    const ids = Object.fromEntries(Object.entries(script.samples).map(([id, count]) => [count, +id]));
+    const heard = collapse((await page.evaluate(() => window.__plays)).map(count => ids[count] || 'a sound of ' + count + ' samples'));
+    const expected = collapse(script.steps.flatMap(s => s.sounds));
+    check(JSON.stringify(heard) === JSON.stringify(expected), 'the sounds asked for, in order: ' + heard.join(' ') +
+          (JSON.stringify(heard) === JSON.stringify(expected) ? '' : ' (expected ' + expected.join(' ') + ')'));
+    check(page.errors.length === 0, 'no error in the console during the game: ' + JSON.stringify(page.errors));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+    await page.close();
+  }
+}
+
 (async () => {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -99,25 +249,6 @@ async function scaleHelper(page) {
     check(await page.evaluate(() => document.querySelectorAll('#printout .page .run').length) === 43,
           'the printed page holds the title and the 42 instruction lines');
 
-    // A first pick: the wheel turns frame by frame while the countdown stands still, then the
-    // countdown runs.
-    const digits = await pixels(page, 166, 22, 74, 25);
-    const [px, py] = await at(page, 200, 150);
-    await page.mouse.click(px, py);
-    const frames = new Set();
-    let countdownStill = true;
-    for (let i = 0; i < 20; ++i) {
-      await sleep(40);
-      frames.add(await pixels(page, 455, 355, 110, 130));
-      if ((await pixels(page, 166, 22, 74, 25)) !== digits) countdownStill = false;
-      if (frames.size >= 6) break;
-    }
-    check(frames.size >= 6, 'the wheel turns: ' + frames.size + ' different frames seen');
-    check(countdownStill, 'the countdown stands still during the spin');
-    check((await page.evaluate(() => window.__plays.length)) > 5, 'a click is asked for each wheel frame');
-    await sleep(5000);
-    check((await pixels(page, 166, 22, 74, 25)) !== digits, 'the countdown runs after the spin');
-
     // Help > About, and OK.
     await page.click('#menubar > div:nth-child(2)');
     await page.click('#menubar > div:nth-child(2) .menu div');
@@ -136,6 +267,8 @@ async function scaleHelper(page) {
     check((await page.evaluate(() => document.body.innerText)).includes('Sumbrix has ended.'), 'File > Exit ends the game and says so');
     check(page.errors.length === 0, 'no error in the console: ' + JSON.stringify(page.errors));
     await page.close();
+
+    await playWholeGame(browser, base);
 
     // The other screens: too small, and a query that is not a size.
     page = await open(browser, base, '?screen=640x480', false);

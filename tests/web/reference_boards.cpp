@@ -1,0 +1,210 @@
+// The browser tests' reference: plays one whole game on the headless host from a known seed and
+// writes what the browser edition must show at each step. The headless host draws every pixel
+// as the desktop does outside text (the hosts' agreement test holds it to that) and its text
+// with the same engine and faces as the browser host, so the browser's canvas must equal these
+// pictures everywhere except the countdown's digits, which follow real time on the page.
+//
+// Usage: reference_boards SEED WIDTH HEIGHT OUTDIR
+// Writes OUTDIR/<step>.ppm for each step and OUTDIR/script.json: the client size, the countdown
+// digits' and the wheel's rectangles, each step's click (client pixel, or none), whether the
+// player must wait for a timer tick after it (the click-rate guard) or for the countdown to run
+// out before it, and the sounds asked for during it (resource numbers), with each sound's
+// length in the browser voice's samples.
+#include "app/vespol_app.h"
+#include "game/vespol_view.h"
+#include "harness/game_fixture.h"
+#include "platform/host.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "platform/wave_decode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWildCards[] = {4, 10, 29, 35};   // card indices of the deck's wild cards
+bool IsWild(int card) {
+    for (int w : kWildCards)
+        if (card == w) return true;
+    return false;
+}
+
+struct Step {
+    std::string name;
+    std::optional<POINT> click;
+    bool tickAfter = false;   // a first pick or first wild value: the next click waits for a tick
+    bool afterTimeUp = false; // taken once the countdown has run out
+    std::vector<int> sounds;
+};
+
+class Player {
+public:
+    Player(unsigned seed, SIZE client, std::string out) : m_out(std::move(out)) {
+        m_fixture.Clock().wallMs = int64_t(seed) * 1000;   // the game seeds its deal from time()
+        m_fixture.Clock().advancePerReadMs = 250;
+        if (!m_fixture.Start(m_app, client)) Fail("the game did not start");
+        m_view = dynamic_cast<CVespolView*>(m_fixture.View());
+        if (!m_view) Fail("no game view");
+        m_client = client;
+        Record("setup", std::nullopt);
+    }
+
+    CVespolView& View() { return *m_view; }
+
+    // A point inside deck slot k (0..39) and inside box b (1..18) of the value strip.
+    POINT Slot(int k) const { return POINT{m_view->m_nDeckLeft + 16 * k + 3, m_view->m_nDeckTop + 60}; }
+    POINT Box(int b) const { return POINT{m_view->m_rcWildStrip.left + 38 * (b - 1) + 10, m_view->m_rcWildStrip.top + 5}; }
+
+    // A full slot whose card is (or is not) wild; -1 if none.
+    int FullSlot(bool wild) const {
+        for (int k = 0; k < 40; ++k)
+            if (m_view->m_bSlotFull[k] && IsWild(m_view->m_nDeckOrder[k]) == wild) return k;
+        return -1;
+    }
+
+    void Click(const std::string& name, POINT p, bool afterTimeUp = false) {
+        m_fixture.Click(p.x, p.y);
+        // After a first pick or a first wild value the click-rate guard refuses every click
+        // until the countdown has moved on a tick.
+        const bool guarded = m_view->m_bTimerRunning && m_view->m_nCountdownAtPick - m_view->m_nCountdown < 1;
+        if (guarded) m_fixture.Tick();
+        Record(name, p, guarded, afterTimeUp);
+    }
+
+    // Lets the countdown run out (it stands at a hand boundary).
+    void RunOut() {
+        for (int i = 0; i < 100000 && !m_view->m_bTimeUp; ++i)
+            if (!m_fixture.Tick()) Fail("the countdown stopped before it ran out");
+        if (!m_view->m_bTimeUp) Fail("the countdown did not run out");
+    }
+
+    void Write() const {
+        std::string json = "{\"client\":[" + std::to_string(m_client.cx) + "," + std::to_string(m_client.cy) + "]";
+        json += ",\"countdown\":" + Rect(m_view->m_rcCountdownText) + ",\"wheel\":" + Rect(m_view->m_rcWheel);
+        std::map<int, size_t> samples;
+        json += ",\"steps\":[";
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            const Step& s = m_steps[i];
+            json += (i ? "," : "") + std::string("{\"name\":\"") + s.name + "\",\"click\":" +
+                    (s.click ? "[" + std::to_string(s.click->x) + "," + std::to_string(s.click->y) + "]" : "null") +
+                    ",\"tickAfter\":" + (s.tickAfter ? "true" : "false") +
+                    ",\"afterTimeUp\":" + (s.afterTimeUp ? "true" : "false") + ",\"sounds\":[";
+            for (size_t k = 0; k < s.sounds.size(); ++k) {
+                json += (k ? "," : "") + std::to_string(s.sounds[k]);
+                samples[s.sounds[k]] = Samples(s.sounds[k]);
+            }
+            json += "]}";
+        }
+        json += "],\"samples\":{";
+        bool first = true;
+        for (const auto& [id, count] : samples) {
+            json += (first ? "\"" : ",\"") + std::to_string(id) + "\":" + std::to_string(count);
+            first = false;
+        }
+        json += "}}\n";
+        std::ofstream(m_out + "/script.json") << json;
+    }
+
+    [[noreturn]] static void Fail(const std::string& why) {
+        std::fprintf(stderr, "reference_boards: %s\n", why.c_str());
+        std::exit(1);
+    }
+
+private:
+    void Record(const std::string& name, std::optional<POINT> click, bool tickAfter = false, bool afterTimeUp = false) {
+        Step step{name, click, tickAfter, afterTimeUp, {}};
+        const std::vector<int> all = m_fixture.SoundNumbers();
+        step.sounds.assign(all.begin() + long(m_soundsSeen), all.end());
+        m_soundsSeen = all.size();
+        m_steps.push_back(step);
+        WritePicture(name);
+    }
+
+    void WritePicture(const std::string& name) const {
+        const TestImage image = m_fixture.Pixels();
+        std::ofstream out(m_out + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << image.width() << " " << image.height() << "\n255\n";
+        std::vector<char> row(size_t(image.width()) * 3);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const TestRgb p = image.pixel(x, y);
+                row[3 * size_t(x)] = char(p >> 16 & 0xFF);
+                row[3 * size_t(x) + 1] = char(p >> 8 & 0xFF);
+                row[3 * size_t(x) + 2] = char(p & 0xFF);
+            }
+            out.write(row.data(), std::streamsize(row.size()));
+        }
+        if (!out) Fail("could not write " + name + ".ppm");
+    }
+
+    static std::string Rect(const RECT& r) {
+        return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + "]";
+    }
+
+    // The sound's length as the browser's voice plays it (decoded at the voice's rate).
+    static size_t Samples(int id) {
+        const platform::ResourceEntry* e = platform::FindResourceEntry("sound", unsigned(id));
+        if (!e) Fail("no sound " + std::to_string(id));
+        const auto decoded = platform::DecodeWaveMono(e->data, e->size, platform::HostVoice::kRate);
+        if (!decoded) Fail("sound " + std::to_string(id) + " does not decode");
+        return decoded->size();
+    }
+
+    CVespolApp m_app;
+    GameFixture m_fixture;
+    CVespolView* m_view = nullptr;
+    SIZE m_client{};
+    std::string m_out;
+    std::vector<Step> m_steps;
+    size_t m_soundsSeen = 0;
+};
+
+// A hand of two numbered cards; the first is the one in slot `first` when given.
+void PlainHand(Player& p, const std::string& name, int first = -1) {
+    p.Click(name + "_pick", p.Slot(first >= 0 ? first : p.FullSlot(false)));
+    p.Click(name + "_done", p.Slot(p.FullSlot(false)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s SEED WIDTH HEIGHT OUTDIR\n", argv[0]);
+        return 2;
+    }
+    platform::headless::Install();
+    Player p(unsigned(std::strtoul(argv[1], nullptr, 10)), SIZE{std::atoi(argv[2]), std::atoi(argv[3])}, argv[4]);
+    CVespolView& v = p.View();
+
+    // Hand 1: the click on the row that starts play is the first pick (slot 0, whatever it
+    // holds: the deal is made by that click); a numbered second card.
+    p.Click("hand1_pick", p.Slot(0));
+    if (v.m_nPhase == 3) p.Click("hand1_value", p.Box(3));   // a wild card is worth 3
+    p.Click("hand1_done", p.Slot(p.FullSlot(false)));
+    // Hand 2: a wild first card, given -7 (box 16), then a numbered one.
+    const int wild = p.FullSlot(true);
+    if (wild < 0) Player::Fail("no wild card left for the second hand");
+    p.Click("hand2_pick", p.Slot(wild));
+    p.Click("hand2_value", p.Box(16));
+    p.Click("hand2_done", p.Slot(p.FullSlot(false)));
+    // Hands 3 to 7: numbered cards; then the click that ends the set.
+    for (int hand = 3; hand <= 7; ++hand) PlainHand(p, "hand" + std::to_string(hand));
+    p.Click("set_end", p.Slot(0));
+    // The countdown runs out at the hand boundary; the next click on the row shows the game
+    // over picture, and the click after that starts a new game.
+    p.RunOut();
+    p.Click("game_over", p.Slot(0), true);
+    p.Click("new_game", POINT{10, 10});
+    if (v.m_nPhase != 0) Player::Fail("the last click did not start a new game");
+    p.Write();
+    platform::ShutdownSound();
+    return 0;
+}
