@@ -100,6 +100,15 @@ bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_bench
 
+# The browser edition in headless Chromium: bytes of a first visit, navigation to the board on
+# screen, click to pixels, CPU idle and during a spin; 10 rounds after a warm-up, results in
+# $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources.
+WEB_BENCH_ROUNDS ?= 10
+.PHONY: bench-web
+bench-web: build-web-only
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
+
 build-game:
 	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix

@@ -1,0 +1,362 @@
+// The browser edition measured in Debian's headless Chromium (puppeteer-core from tests/web):
+//   node bench/web/page_bench.js BUILD_WEB_DIR [--rounds N] [--idle-s S] [--out DIR]
+// (`make bench-web` builds the page and runs this). The folder is served from localhost with
+// gzip for the compressible types, as a static host serves it, compressed once at start-up.
+// A warm-up round, then N rounds (10 by default), each in a fresh browser context (an empty
+// cache, as a first visit):
+//   - bytes of the first visit: Network.loadingFinished's encodedDataLength per request (body
+//     as sent plus headers), and the server's own count of bytes written on its sockets;
+//   - navigation to the board on screen: the page's clock starts at navigation start; the
+//     time is taken in the first animation frame after the present that completes the start-up
+//     board (the last present before 1.5 s without one), and after the first present at all;
+//   - CPU idle on the set-up screen: the renderer processes' user + system time over S seconds
+//     (10 by default) from /proc/PID/stat, as a share of one core; all of Chromium's beside it;
+//   - click to changed pixels: a first pick (client pixel 200,150): from the mousedown's
+//     event.timeStamp to the first present after it, and to the animation frame after that;
+//   - CPU during the spin: the same measure from the click that starts it (the pick, or for a
+//     wild first card the value's click) to the first reading (every 100 ms) after its last wheel
+//     frame; and over 10 s of the countdown, from 4 s after that click.
+// Presents are seen at the canvas API (putImageData/drawImage on #board), not through the page's
+// own object, so the figures hold whatever the page's side of the host becomes.
+// Writes DIR/results.md (the tables) and DIR/raw.json (every round), DIR/board.png (a screenshot
+// of the first counted round's settled board, to see what was measured). DIR: BUILD_WEB_DIR/bench.
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
+
+const argv = process.argv.slice(2);
+const opt = (name, fallback) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : fallback; };
+const root = path.resolve(argv[0] && !argv[0].startsWith('--') ? argv[0] : 'build-web');
+const ROUNDS = parseInt(opt('rounds', '10'), 10);
+const IDLE_S = parseFloat(opt('idle-s', '10'));
+const OUT = path.resolve(opt('out', path.join(root, 'bench')));
+const COUNTDOWN_S = 10;
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// Content types, and which of them a static host compresses (nginx's gzip_types as hosts set it,
+// Netlify's, Cloudflare's: text, scripts, JSON, SVG, WebAssembly). The preloaded package of faces
+// (.data, fonts and little else) is compressible too; a host must be told so, as for fonts.
+const kTypes = {
+  '.html': ['text/html; charset=utf-8', true], '.js': ['text/javascript', true], '.mjs': ['text/javascript', true],
+  '.css': ['text/css', true], '.json': ['application/json', true], '.webmanifest': ['application/manifest+json', true],
+  '.svg': ['image/svg+xml', true], '.wasm': ['application/wasm', true], '.data': ['application/octet-stream', true],
+  '.ttf': ['font/ttf', true], '.otf': ['font/otf', true], '.png': ['image/png', false], '.ico': ['image/x-icon', true],
+  '.woff2': ['font/woff2', false],
+};
+
+function serve() {
+  const cache = new Map();   // path -> {raw, gz, type}
+  const load = file => {
+    if (!cache.has(file)) {
+      const raw = fs.readFileSync(file);
+      const [type, compress] = kTypes[path.extname(file)] || ['application/octet-stream', false];
+      cache.set(file, { raw, type, gz: compress ? zlib.gzipSync(raw, { level: 6 }) : null });
+    }
+    return cache.get(file);
+  };
+  const sockets = new Set();
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404); res.end(); return;
+    }
+    const f = load(file);
+    const gzip = f.gz && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const body = gzip ? f.gz : f.raw;
+    const headers = { 'Content-Type': f.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' };
+    if (f.gz) headers['Vary'] = 'Accept-Encoding';
+    if (gzip) headers['Content-Encoding'] = 'gzip';
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : body);
+  });
+  server.on('connection', s => { sockets.add(s); });
+  server.bytesSent = () => { let n = 0; for (const s of sockets) n += s.bytesWritten; return n; };
+  server.sizes = file => { const f = load(path.join(root, file)); return { raw: f.raw.length, gz: f.gz ? f.gz.length : f.raw.length }; };
+  return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
+}
+
+// CPU time (ms, user + system, all threads) of this browser's processes, by kind.
+const TICK_MS = 1000 / parseInt(execFileSync('getconf', ['CLK_TCK']).toString(), 10);
+function chromiumCpu(browserPid) {
+  const parent = new Map(), stat = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync('/proc/' + d + '/stat', 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');   // f[0] is field 3 (state)
+      parent.set(+d, +f[1]);
+      stat.set(+d, (+f[11] + +f[12]) * TICK_MS);
+    } catch (e) { /* gone */ }
+  }
+  const out = { renderer: 0, all: 0, pids: {} };
+  for (const [pid, ms] of stat) {
+    let p = pid;
+    while (p > 1 && p !== browserPid) p = parent.get(p) || 0;
+    if (p !== browserPid) continue;
+    let renderer = false;
+    try { renderer = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes('--type=renderer'); } catch (e) { continue; }
+    out.all += ms;
+    if (renderer) out.renderer += ms;
+    out.pids[pid] = [ms, renderer];
+  }
+  return out;
+}
+// Per cent of one core between two readings; a process that came or went in between counts from
+// (or to) what it had at the reading it appears in.
+function cpuShare(a, b, wallMs) {
+  let renderer = 0, all = 0;
+  for (const [pid, [ms, r]] of Object.entries(b.pids)) {
+    const before = a.pids[pid] ? a.pids[pid][0] : 0;
+    all += ms - before;
+    if (r) renderer += ms - before;
+  }
+  return { renderer: 100 * renderer / wallMs, all: 100 * all / wallMs };
+}
+
+// In the page before its own scripts: every present to #board with its time and rectangle, the
+// animation frame after each batch of them (the frame that shows them), and the last mousedown.
+function instrument() {
+  const rec = window.__bench = { presents: [], frames: [], downs: [], wanted: false };
+  const note = (ctx, x, y, w, h) => {
+    if (ctx.canvas.id !== 'board') return;
+    rec.presents.push([performance.now(), x, y, w, h]);
+    if (rec.wanted) return;
+    rec.wanted = true;
+    requestAnimationFrame(() => { rec.wanted = false; rec.frames.push([performance.now(), rec.presents.length]); });
+  };
+  const P = CanvasRenderingContext2D.prototype, put = P.putImageData, draw = P.drawImage;
+  P.putImageData = function (image, x, y, dx, dy, dw, dh) {
+    const r = put.apply(this, arguments);
+    if (arguments.length >= 7) note(this, x + dx, y + dy, dw, dh); else note(this, x, y, image.width, image.height);
+    return r;
+  };
+  P.drawImage = function (image) {
+    const r = draw.apply(this, arguments);
+    const a = arguments, n = a.length;
+    if (n === 3) note(this, a[1], a[2], image.width, image.height);
+    else if (n === 5) note(this, a[1], a[2], a[3], a[4]);
+    else note(this, a[5], a[6], a[7], a[8]);
+    return r;
+  };
+  window.addEventListener('mousedown', e => { rec.downs.push(e.timeStamp); }, true);
+  // When the program's module is compiled and instantiated (streaming or from bytes).
+  for (const name of ['instantiateStreaming', 'instantiate']) {
+    const f = WebAssembly[name];
+    if (f) WebAssembly[name] = function () { return f.apply(this, arguments).then(v => { rec.instantiated = performance.now(); return v; }); };
+  }
+}
+
+async function settled(page, quietMs, timeoutMs) {
+  const start = Date.now();
+  for (;;) {
+    const idle = await page.evaluate(() => {
+      const p = window.__bench.presents;
+      return p.length ? performance.now() - p[p.length - 1][0] : -1;
+    });
+    if (idle >= quietMs) return true;
+    if (Date.now() - start > timeoutMs) return false;
+    await sleep(100);
+  }
+}
+
+// The first animation frame whose callback ran after present number n (1-based) was made.
+const frameAfter = (frames, n) => { const f = frames.find(f => f[1] >= n); return f ? f[0] : null; };
+
+async function round(browser, server, base, index, shot) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const r = { round: index };
+  try {
+    await page.setViewport({ width: 1100, height: 800 });
+    const errors = [];
+    page.on('pageerror', e => errors.push(String(e)));
+    page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.evaluateOnNewDocument(instrument);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    const requests = new Map();
+    cdp.on('Network.requestWillBeSent', e => requests.set(e.requestId, { url: e.request.url }));
+    cdp.on('Network.responseReceived', e => {
+      const q = requests.get(e.requestId);
+      if (q) { q.status = e.response.status; q.encoding = (e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || ''); q.fromCache = e.response.fromDiskCache || e.response.fromServiceWorker; }
+    });
+    cdp.on('Network.loadingFinished', e => { const q = requests.get(e.requestId); if (q) q.bytes = e.encodedDataLength; });
+    cdp.on('Network.loadingFailed', e => { const q = requests.get(e.requestId); if (q) q.failed = e.errorText; });
+    const sent0 = server.bytesSent();
+    await page.goto(base, { waitUntil: 'load' });
+    if (!(await settled(page, 1500, 20000))) throw new Error('the page did not settle');
+    // Whatever the page fetches after its load (a service worker's precache) belongs to the visit.
+    await sleep(1000);
+    r.serverBytes = server.bytesSent() - sent0;
+    r.files = [...requests.values()].map(q => ({ file: new URL(q.url).pathname, status: q.status, encoding: q.encoding, bytes: q.bytes || 0, failed: q.failed, cached: !!q.fromCache }));
+    r.networkBytes = r.files.reduce((n, f) => n + f.bytes, 0);
+    const load = await page.evaluate(() => {
+      const b = window.__bench;
+      const nav = performance.getEntriesByType('navigation')[0];
+      const fetched = {};
+      for (const e of performance.getEntriesByType('resource')) fetched[new URL(e.name).pathname] = e.responseEnd;
+      return { presents: b.presents, frames: b.frames, htmlEnd: nav.responseEnd, fetched, loadEnd: nav.loadEventEnd, instantiated: b.instantiated,
+               board: document.getElementById('board') && document.getElementById('board').dataset.clientWidth };
+    });
+    if (load.board !== '1020' || load.presents.length === 0) throw new Error('no board: ' + JSON.stringify(load.board) + ' ' + errors.join('; '));
+    r.startPresents = load.presents.length;
+    r.firstPresentMs = load.presents[0][0];
+    r.firstPresentOnScreenMs = frameAfter(load.frames, 1);
+    r.boardPresentMs = load.presents[load.presents.length - 1][0];
+    r.boardOnScreenMs = frameAfter(load.frames, load.presents.length);
+    r.loadEventMs = load.loadEnd;
+    r.fetchedMs = Object.assign({ '/': load.htmlEnd }, load.fetched);
+    r.instantiatedMs = load.instantiated;
+    if (shot) await page.screenshot({ path: path.join(OUT, 'board.png') });
+
+    // Idle on the set-up screen.
+    await sleep(1000);
+    const browserPid = browser.process().pid;
+    let a = chromiumCpu(browserPid), t0 = Date.now();
+    await sleep(IDLE_S * 1000);
+    let b = chromiumCpu(browserPid);
+    r.idle = cpuShare(a, b, Date.now() - t0);
+    r.idlePresents = (await page.evaluate(() => window.__bench.presents.length)) - load.presents.length;
+
+    // A first pick: the press's way to the screen, and the spin's CPU. A wild first card asks for
+    // its value first (the strip under the deck row); that click starts the spin then.
+    const point = (x, y) => page.evaluate((x, y) => {
+      const c = document.getElementById('board'), q = c.getBoundingClientRect();
+      const cw = parseInt(c.dataset.clientWidth, 10), ch = c.height * cw / c.width;
+      return [q.left + (x + 0.5) * q.width / cw, q.top + (y + 0.5) * q.height / ch];
+    }, x, y);
+    const pick = await point(200, 150), wildFive = await point(168 + 4 * 38 + 19, 254);
+    const before = await page.evaluate(() => window.__bench.presents.length);
+    const samples = [];
+    const sample = () => samples.push([performance.now(), chromiumCpu(browserPid)]);
+    sample();
+    await page.mouse.click(...pick);
+    await sleep(400);
+    // Turning: the wheel's box presented again after the pick's own presents (which clear it).
+    r.wild = !(await page.evaluate(n => {
+      const after = window.__bench.presents.slice(n), s = window.devicePixelRatio;
+      return after.some(p => p[0] > after[0][0] + 100 && p[1] === 455 * s && p[2] === 357 * s);
+    }, before));
+    if (r.wild) {
+      samples.length = 0;
+      sample();
+      await page.mouse.click(...wildFive);
+    }
+    const spinClick = samples[0][0];
+    while (performance.now() - spinClick < 4000) { await sleep(100); sample(); }
+    const countdown0 = chromiumCpu(browserPid), t1 = performance.now();
+    await sleep(COUNTDOWN_S * 1000);
+    r.countdown = cpuShare(countdown0, chromiumCpu(browserPid), performance.now() - t1);
+    const click = await page.evaluate(n => {
+      const b = window.__bench, after = b.presents.slice(n);
+      const scale = document.getElementById('board').width / parseInt(document.getElementById('board').dataset.clientWidth, 10);
+      // The wheel's frames: presents within its 110x131 box at client (455, 357).
+      const wheel = after.filter(p => p[1] >= 455 * scale && p[2] >= 355 * scale && p[1] + p[3] <= 565 * scale && p[2] + p[4] <= 490 * scale);
+      return { downs: b.downs, frames: b.frames, presents: after, first: after.length ? after[0][0] : null, firstIndex: n + 1,
+               wheel: wheel.map(p => p[0]) };
+    }, before);
+    if (click.first === null || click.downs.length === 0) throw new Error('the click changed nothing');
+    const down = click.downs[0], spinDown = click.downs[click.downs.length - 1];
+    r.clickToPresentMs = click.first - down;
+    r.clickToScreenMs = frameAfter(click.frames, click.firstIndex) - down;
+    const spinFrames = click.wheel.filter(t => t > spinDown && t < spinDown + 4000);
+    if (spinFrames.length < 2) throw new Error('no spin after the pick');
+    r.wheelFrames = spinFrames.length;
+    r.spinMs = spinFrames[spinFrames.length - 1] - spinDown;
+    // From the click's reading to the first one after the spin's last frame (100 ms apart).
+    const end = samples.find(([t]) => t - spinClick >= r.spinMs) || samples[samples.length - 1];
+    r.spin = cpuShare(samples[0][1], end[1], end[0] - spinClick);
+    r.spinWindowMs = end[0] - spinClick;
+    r.trace = { presents: click.presents, frames: click.frames.filter(f => f[0] > down - 100), downs: click.downs };
+    if (shot) await page.screenshot({ path: path.join(OUT, 'countdown.png') });
+    r.errors = errors;
+  } finally {
+    await context.close();
+  }
+  return r;
+}
+
+const median = v => { const s = [...v].sort((x, y) => x - y), n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+const stats = v => ({ median: median(v), min: Math.min(...v), max: Math.max(...v) });
+
+function report(rounds, server, started) {
+  const pick = f => rounds.map(f);
+  const kb = n => (n / 1000).toFixed(1);
+  const rows = [
+    // name, values, unit/format, goal text, test
+    ['bytes of a first visit, gzip, received (kB)', pick(r => r.networkBytes / 1000), v => v.toFixed(1), '≤ 500', v => v <= 500],
+    ['navigation → start-up board on screen (ms)', pick(r => r.boardOnScreenMs), v => v.toFixed(0), '≤ 300', v => v <= 300],
+    ['click → first present after it (ms)', pick(r => r.clickToPresentMs), v => v.toFixed(1), '', null],
+    ['click → changed pixels on screen (ms)', pick(r => r.clickToScreenMs), v => v.toFixed(1), '≤ 16.7', v => v <= 16.7],
+    [`CPU idle on the set-up screen, renderer, ${IDLE_S} s (% of a core)`, pick(r => r.idle.renderer), v => v.toFixed(2), '0', v => v < 0.05],
+    [`CPU idle, all of Chromium's processes (% of a core)`, pick(r => r.idle.all), v => v.toFixed(2), '', null],
+    [`CPU during a spin, renderer, click → last wheel frame (% of a core)`, pick(r => r.spin.renderer), v => v.toFixed(1), '≤ 20', v => v <= 20],
+    [`CPU during a spin, all of Chromium's processes (% of a core)`, pick(r => r.spin.all), v => v.toFixed(1), '', null],
+    [`CPU during the countdown, renderer, ${COUNTDOWN_S} s (% of a core)`, pick(r => r.countdown.renderer), v => v.toFixed(1), '', null],
+    [`CPU during the countdown, all of Chromium's processes (% of a core)`, pick(r => r.countdown.all), v => v.toFixed(1), '', null],
+  ];
+  const lines = [];
+  lines.push(`Command: \`node bench/web/page_bench.js ${path.relative(process.cwd(), root) || '.'} --rounds ${ROUNDS} --idle-s ${IDLE_S}\` — ${rounds.length} rounds after a warm-up round, each in a fresh browser context; started ${started}.`);
+  lines.push('');
+  lines.push(`Machine: ${os.cpus()[0].model.trim()}, ${os.cpus().length} cores; ${execFileSync('/usr/bin/chromium', ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().split('\n')[0].replace(/ built on.*/, '')}, headless, --disable-gpu, 1100x800 viewport; load average at the end ${os.loadavg().map(x => x.toFixed(2)).join(' ')}.`);
+  lines.push('');
+  lines.push('| figure | median | min | max | goal | met? |');
+  lines.push('|---|---|---|---|---|---|');
+  for (const [name, values, fmt, goal, test] of rows) {
+    const s = stats(values);
+    lines.push(`| ${name} | ${fmt(s.median)} | ${fmt(s.min)} | ${fmt(s.max)} | ${goal || '–'} | ${test ? (test(s.median) ? 'yes' : 'no') : '–'} |`);
+  }
+  lines.push('');
+  // The files of the first counted round (the same every round but for headers' digits).
+  const r = rounds[0];
+  lines.push(`Files of a first visit (round 1; the server's own count of bytes written, all rounds: median ${kb(median(pick(x => x.serverBytes)))} kB):`);
+  lines.push('');
+  lines.push('| file | status | encoding | received (kB) | file as built (kB) | gzip -6 (kB) |');
+  lines.push('|---|---|---|---|---|---|');
+  for (const f of r.files) {
+    let sizes = null;
+    try { sizes = server.sizes(f.file === '/' ? 'index.html' : f.file.slice(1)); } catch (e) { /* not a file of ours */ }
+    lines.push(`| ${f.file} | ${f.failed || f.status} | ${f.encoding || 'identity'}${f.cached ? ' (cache)' : ''} | ${kb(f.bytes)} | ${sizes ? kb(sizes.raw) : '–'} | ${sizes ? kb(sizes.gz) : '–'} |`);
+  }
+  lines.push(`| **in all** | | | **${kb(r.networkBytes)}** | | |`);
+  lines.push('');
+  const files = Object.keys(rounds[0].fetchedMs);
+  lines.push('Navigation start → each file received (medians): ' + files.map(f => `${f} ${median(pick(x => x.fetchedMs[f] || 0)).toFixed(0)} ms`).join(', ') +
+             `; the module instantiated at ${median(pick(x => x.instantiatedMs || 0)).toFixed(0)} ms; the first present at ${median(pick(x => x.firstPresentMs)).toFixed(0)} ms, on screen at ${median(pick(x => x.firstPresentOnScreenMs)).toFixed(0)} ms ` +
+             `(the start-up board in the first presented frame in ${pick(x => x.firstPresentOnScreenMs === x.boardOnScreenMs).filter(Boolean).length} of ${rounds.length} rounds).`);
+  lines.push('');
+  lines.push(`Presents during the start-up: median ${median(pick(x => x.startPresents))}; during the idle window: ${pick(x => x.idlePresents).join(', ')}; the spin's wheel frames: median ${median(pick(x => x.wheelFrames))}, spin (click → last wheel frame) ${pick(x => x.spinMs.toFixed(0)).join(', ')} ms (${pick(x => x.wild).filter(Boolean).length} wild first cards); load event at median ${median(pick(x => x.loadEventMs)).toFixed(0)} ms.`);
+  return lines.join('\n') + '\n';
+}
+
+(async () => {
+  fs.mkdirSync(OUT, { recursive: true });
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const started = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new',
+                                           args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
+  const rounds = [];
+  try {
+    for (let i = 0; i <= ROUNDS; ++i) {   // round 0 warms the machine's caches and is not counted
+      const r = await round(browser, server, base, i, i === 1);
+      console.error(`round ${i}: ${(r.networkBytes / 1000).toFixed(1)} kB, board on screen ${r.boardOnScreenMs.toFixed(0)} ms, ` +
+                    `click ${r.clickToScreenMs.toFixed(1)} ms, idle ${r.idle.renderer.toFixed(2)} %, spin ${r.spin.renderer.toFixed(1)} %, ` +
+                    `countdown ${r.countdown.renderer.toFixed(1)} %${r.errors.length ? ', errors: ' + r.errors.join('; ') : ''}`);
+      if (i > 0) rounds.push(r);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  fs.writeFileSync(path.join(OUT, 'raw.json'), JSON.stringify(rounds, null, 1));
+  const md = report(rounds, server, started);
+  fs.writeFileSync(path.join(OUT, 'results.md'), md);
+  process.stdout.write(md);
+})().catch(e => { console.error(e); process.exit(1); });
