@@ -23,8 +23,9 @@ RUN=(
 PACKAGE=(dpkg-dev file)
 
 # The browser edition: Debian's emscripten (its compiler, no download at build time), the text
-# rasteriser's one header, and Python for the resource arrays and the local web server.
-WEB=(emscripten libstb-dev python3)
+# rasteriser's one header, Python for the resource arrays and the local web server, and fontTools
+# for the faces cut down to the game's glyphs.
+WEB=(emscripten libstb-dev python3 python3-fonttools)
 
 # Only the tests use these; none of it is needed to build or play the game.
 TEST=(
@@ -33,8 +34,9 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev mold
   # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
   libstb-dev
-  # the browser edition's tests: its compiler and Debian's Chromium, which they drive headless
-  emscripten chromium
+  # the browser edition's tests: its compiler, its font subsetter and Debian's Chromium, which
+  # they drive headless
+  emscripten python3-fonttools chromium
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
