@@ -88,7 +88,7 @@ function readPpm(file) {
   return { width: +header[1], height: +header[2], rgb: data.subarray(header[0].length) };
 }
 
-// The canvas against a reference picture, the countdown's digits left out: how many pixels
+// The canvas against a reference picture, the rectangles `skip` left out: how many pixels
 // differ, and the box around them.
 async function differences(page, ref, skip) {
   const rgba = Buffer.from(await page.evaluate(() => {
@@ -101,7 +101,7 @@ async function differences(page, ref, skip) {
   let n = 0, box = null;
   for (let y = 0; y < ref.height; ++y) {
     for (let x = 0; x < ref.width; ++x) {
-      if (x >= skip[0] && x < skip[2] && y >= skip[1] && y < skip[3]) continue;
+      if (skip.some(r => x >= r[0] && x < r[2] && y >= r[1] && y < r[3])) continue;
       const i = y * ref.width + x;
       if (rgba[4 * i] !== ref.rgb[3 * i] || rgba[4 * i + 1] !== ref.rgb[3 * i + 1] || rgba[4 * i + 2] !== ref.rgb[3 * i + 2]) {
         ++n;
@@ -169,7 +169,9 @@ async function playWholeGame(browser, base) {
     };
     const mismatched = [];
     const spins = [];
+    const playsAt = [];   // where each step's sounds start in the page's record
     for (const step of script.steps) {
+      playsAt.push(step.click ? await page.evaluate(() => window.__plays.length) : 0);   // the first: since the load
       if (step.afterTimeUp) {   // the countdown runs out: its sound is asked for
         const before = await page.evaluate(() => window.__plays.length);
         await page.waitForFunction(n => window.__plays.length > n, { timeout: 60000, polling: 100 }, before);
@@ -182,11 +184,11 @@ async function playWholeGame(browser, base) {
       await idle();
       const spin = await page.evaluate(n => window.__spin.slice(n), spinFrom);
       if (spin.length > 2) spins.push({ name: step.name, frames: spin });
-      const d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), script.countdown);
+      const d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), step.skip);
       if (d.n) mismatched.push(step.name + ': ' + d.n + ' px in ' + JSON.stringify(d.box));
     }
     check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
-          ') shows after every click exactly what the headless host draws, outside the countdown\'s digits' +
+          ') shows after every click exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame' +
           (mismatched.length ? ': ' + mismatched.join('; ') : ''));
 
     // The spins: at least six frames each (a wheel frame is ~20 to 100 ms of a 3 s spin), one
@@ -213,10 +215,12 @@ async function playWholeGame(browser, base) {
 
     // The sounds, in order: what the headless host asked for, a spin's clicks counted once.
     const ids = Object.fromEntries(Object.entries(script.samples).map(([id, count]) => [count, +id]));
-    const heard = collapse((await page.evaluate(() => window.__plays)).map(count => ids[count] || 'a sound of ' + count + ' samples'));
-    const expected = collapse(script.steps.flatMap(s => s.sounds));
-    check(JSON.stringify(heard) === JSON.stringify(expected), 'the sounds asked for, in order: ' + heard.join(' ') +
-          (JSON.stringify(heard) === JSON.stringify(expected) ? '' : ' (expected ' + expected.join(' ') + ')'));
+    const plays = (await page.evaluate(() => window.__plays)).map(count => ids[count] || 'a sound of ' + count + ' samples');
+    const said = list => list.length ? list.join(' ') : '-';
+    const heard = script.steps.map((s, i) => s.name + ': ' + said(collapse(plays.slice(playsAt[i], playsAt[i + 1]))));
+    const expected = script.steps.map(s => s.name + ': ' + said(collapse(s.sounds)));
+    check(JSON.stringify(heard) === JSON.stringify(expected), 'the sounds asked for, step by step: ' + heard.join(', ') +
+          (JSON.stringify(heard) === JSON.stringify(expected) ? '' : ' (expected ' + expected.join(', ') + ')'));
     check(page.errors.length === 0, 'no error in the console during the game: ' + JSON.stringify(page.errors));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

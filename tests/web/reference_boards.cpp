@@ -2,13 +2,15 @@
 // writes what the browser edition must show at each step. The headless host draws every pixel
 // as the desktop does outside text (the hosts' agreement test holds it to that) and its text
 // with the same engine and faces as the browser host, so the browser's canvas must equal these
-// pictures everywhere except the countdown's digits, which follow real time on the page.
+// pictures everywhere except where real time shows: the running countdown's digits, and the
+// frame a demonstration spin rests on.
 //
 // Usage: reference_boards SEED WIDTH HEIGHT OUTDIR
 // Writes OUTDIR/<step>.ppm for each step and OUTDIR/script.json: the client size, the countdown
 // digits' and the wheel's rectangles, each step's click (client pixel, or none), whether the
 // player must wait for a timer tick after it (the click-rate guard) or for the countdown to run
-// out before it, and the sounds asked for during it (resource numbers), with each sound's
+// out before it, the parts that follow real time on the page (the running countdown's digits,
+// the wheel where a demonstration spin left it), and the sounds asked for during it (resource numbers), with each sound's
 // length in the browser voice's samples.
 #include "app/vespol_app.h"
 #include "game/vespol_view.h"
@@ -41,6 +43,7 @@ struct Step {
     std::optional<POINT> click;
     bool tickAfter = false;   // a first pick or first wild value: the next click waits for a tick
     bool afterTimeUp = false; // taken once the countdown has run out
+    std::vector<RECT> skip;   // parts that follow real time on the page: left out there
     std::vector<int> sounds;
 };
 
@@ -95,7 +98,10 @@ public:
             json += (i ? "," : "") + std::string("{\"name\":\"") + s.name + "\",\"click\":" +
                     (s.click ? "[" + std::to_string(s.click->x) + "," + std::to_string(s.click->y) + "]" : "null") +
                     ",\"tickAfter\":" + (s.tickAfter ? "true" : "false") +
-                    ",\"afterTimeUp\":" + (s.afterTimeUp ? "true" : "false") + ",\"sounds\":[";
+                    ",\"afterTimeUp\":" + (s.afterTimeUp ? "true" : "false") +
+                    ",\"skip\":[";
+            for (size_t k = 0; k < s.skip.size(); ++k) json += (k ? "," : "") + Rect(s.skip[k]);
+            json += "],\"sounds\":[";
             for (size_t k = 0; k < s.sounds.size(); ++k) {
                 json += (k ? "," : "") + std::to_string(s.sounds[k]);
                 samples[s.sounds[k]] = Samples(s.sounds[k]);
@@ -119,7 +125,12 @@ public:
 
 private:
     void Record(const std::string& name, std::optional<POINT> click, bool tickAfter = false, bool afterTimeUp = false) {
-        Step step{name, click, tickAfter, afterTimeUp, {}};
+        Step step{name, click, tickAfter, afterTimeUp, {}, {}};
+        // The running countdown's digits; and the wheel after a demonstration spin on the set-up
+        // screen, which comes to rest where the real clock let it turn to.
+        if (m_view->m_bTimerRunning) step.skip.push_back(m_view->m_rcCountdownText);
+        m_demoSpun = m_view->m_nPhase == 0 && (m_demoSpun || name.starts_with("speed_"));
+        if (m_demoSpun) step.skip.push_back(m_view->m_rcWheel);
         const std::vector<int> all = m_fixture.SoundNumbers();
         step.sounds.assign(all.begin() + long(m_soundsSeen), all.end());
         m_soundsSeen = all.size();
@@ -165,6 +176,7 @@ private:
     std::string m_out;
     std::vector<Step> m_steps;
     size_t m_soundsSeen = 0;
+    bool m_demoSpun = false;
 };
 
 // A hand of two numbered cards; the first is the one in slot `first` when given.
@@ -184,6 +196,12 @@ int main(int argc, char** argv) {
     Player p(unsigned(std::strtoul(argv[1], nullptr, 10)), SIZE{std::atoi(argv[2]), std::atoi(argv[3])}, argv[4]);
     CVespolView& v = p.View();
 
+    // The set-up buttons: a faster wheel (and its demonstration spin), then the countdown's
+    // start raised and taken back.
+    const auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    p.Click("speed_up", centre(v.m_rcSpeedUp));
+    p.Click("countdown_up", centre(v.m_rcCountdownUp));
+    p.Click("countdown_down", centre(v.m_rcCountdownDown));
     // Hand 1: the click on the row that starts play is the first pick (slot 0, whatever it
     // holds: the deal is made by that click); a numbered second card.
     p.Click("hand1_pick", p.Slot(0));
