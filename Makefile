@@ -39,11 +39,13 @@ test-plain: build-plain
 
 # The browser edition's tests: the page built from the plain build's resources, played in
 # Debian's headless Chromium through puppeteer-core (from the npm registry, as locked), a whole
-# game compared with the headless host's pictures of it (the plain build's reference_boards).
+# game compared with the headless host's pictures of it (the plain build's reference_boards);
+# then the page as an installed app: its manifest, offline play and the font subsets.
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
+	node tests/web/install_test.js $(WEB_BUILD)
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
 test-sanitized:
