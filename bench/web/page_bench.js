@@ -49,35 +49,53 @@ const kTypes = {
   '.woff2': ['font/woff2', false],
 };
 
+// Every file is read and compressed once, before the first round. Validators as a static host
+// sends them (ETag, Last-Modified; no Cache-Control), answered with 304 when they match. Each
+// response is logged with the bytes it put on its socket (headers and body).
 function serve() {
-  const cache = new Map();   // path -> {raw, gz, type}
-  const load = file => {
-    if (!cache.has(file)) {
-      const raw = fs.readFileSync(file);
-      const [type, compress] = kTypes[path.extname(file)] || ['application/octet-stream', false];
-      cache.set(file, { raw, type, gz: compress ? zlib.gzipSync(raw, { level: 6 }) : null });
+  const files = new Map();   // URL path -> {raw, gz, type, etag}
+  const walk = dir => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, e.name);
+      if (e.isDirectory()) { if (!/^(CMakeFiles|bench|generated|include)$/.test(e.name)) walk(full); continue; }
+      const [type, compress] = kTypes[path.extname(e.name)] || ['application/octet-stream', false];
+      if (!kTypes[path.extname(e.name)]) continue;
+      const raw = fs.readFileSync(full);
+      files.set('/' + path.relative(root, full).split(path.sep).join('/'),
+                { raw, type, gz: compress ? zlib.gzipSync(raw, { level: 6 }) : null, mtime: fs.statSync(full).mtime.toUTCString(),
+                  etag: '"' + require('crypto').createHash('sha1').update(raw).digest('hex').slice(0, 16) + '"' });
     }
-    return cache.get(file);
   };
-  const sockets = new Set();
+  walk(root);
+  const log = [];
+  let inflight = 0, lastActivity = 0;
   const server = http.createServer((req, res) => {
+    const start = req.socket.bytesWritten;
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404); res.end(); return;
-    }
-    const f = load(file);
+    const f = files.get(name === '/' ? '/index.html' : name);
+    const entry = { file: name, status: 404, encoding: '', bytes: 0 };
+    ++inflight;
+    res.on('finish', () => { entry.bytes = req.socket.bytesWritten - start; log.push(entry); --inflight; lastActivity = Date.now(); });
+    res.on('close', () => { if (!res.writableFinished) { --inflight; lastActivity = Date.now(); } });
+    if (!f) { res.writeHead(404); res.end(); return; }
     const gzip = f.gz && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-    const body = gzip ? f.gz : f.raw;
-    const headers = { 'Content-Type': f.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' };
+    const headers = { 'Content-Type': f.type, 'ETag': f.etag + (gzip ? '-gz' : ''), 'Last-Modified': f.mtime };
     if (f.gz) headers['Vary'] = 'Accept-Encoding';
-    if (gzip) headers['Content-Encoding'] = 'gzip';
+    if (req.headers['if-none-match'] === headers.ETag) {
+      entry.status = 304;
+      res.writeHead(304, headers); res.end(); return;
+    }
+    const body = gzip ? f.gz : f.raw;
+    if (gzip) headers['Content-Encoding'] = entry.encoding = 'gzip';
+    headers['Content-Length'] = body.length;
+    entry.status = 200;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
   });
-  server.on('connection', s => { sockets.add(s); });
-  server.bytesSent = () => { let n = 0; for (const s of sockets) n += s.bytesWritten; return n; };
-  server.sizes = file => { const f = load(path.join(root, file)); return { raw: f.raw.length, gz: f.gz ? f.gz.length : f.raw.length }; };
+  server.log = log;
+  // Resolves once no response has been under way for quietMs.
+  server.quiet = async quietMs => { while (inflight > 0 || Date.now() - lastActivity < quietMs) await sleep(100); };
+  server.sizes = file => { const f = files.get(file === '/' ? '/index.html' : file); return f && { raw: f.raw.length, gz: f.gz ? f.gz.length : f.raw.length }; };
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
@@ -94,29 +112,54 @@ function chromiumCpu(browserPid) {
       stat.set(+d, (+f[11] + +f[12]) * TICK_MS);
     } catch (e) { /* gone */ }
   }
-  const out = { renderer: 0, all: 0, pids: {} };
+  const out = { pids: {} };
   for (const [pid, ms] of stat) {
     let p = pid;
     while (p > 1 && p !== browserPid) p = parent.get(p) || 0;
     if (p !== browserPid) continue;
-    let renderer = false;
-    try { renderer = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes('--type=renderer'); } catch (e) { continue; }
-    out.all += ms;
-    if (renderer) out.renderer += ms;
-    out.pids[pid] = [ms, renderer];
+    let type;
+    try { type = (fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').match(/--type=([a-z-]+)/) || [0, 'browser'])[1]; } catch (e) { continue; }
+    out.pids[pid] = [ms, type === 'renderer', type];
   }
   return out;
 }
-// Per cent of one core between two readings; a process that came or went in between counts from
-// (or to) what it had at the reading it appears in.
-function cpuShare(a, b, wallMs) {
-  let renderer = 0, all = 0;
-  for (const [pid, [ms, r]] of Object.entries(b.pids)) {
-    const before = a.pids[pid] ? a.pids[pid][0] : 0;
-    all += ms - before;
-    if (r) renderer += ms - before;
+// Per cent of one core between two readings: of the page's renderer, and of all of Chromium's
+// processes (a process that came or went in between counts from, or to, its one reading).
+function cpuShare(a, b, wallMs, rendererPid) {
+  let all = 0;
+  const byType = {};
+  for (const [pid, [ms, , type]] of Object.entries(b.pids)) {
+    const grown = ms - (a.pids[pid] ? a.pids[pid][0] : 0);
+    all += grown;
+    const kind = pid === String(rendererPid) ? 'page' : type;
+    byType[kind] = (byType[kind] || 0) + 100 * grown / wallMs;
   }
-  return { renderer: 100 * renderer / wallMs, all: 100 * all / wallMs };
+  const renderer = b.pids[rendererPid] && a.pids[rendererPid] ? b.pids[rendererPid][0] - a.pids[rendererPid][0] : NaN;
+  return { renderer: 100 * renderer / wallMs, all: 100 * all / wallMs, byType };
+}
+
+// The page's renderer process: the one whose CPU time grows by the 500 ms the page is made to
+// spin for (a new context may also start a spare renderer, which is not the page's).
+async function findRenderer(page, browserPid, tries = 3) {
+  try {
+    return await spinToFind(page, browserPid);
+  } catch (e) {
+    if (tries <= 1) throw e;
+    await sleep(1000);   // a renderer starting up meanwhile (a spare): again once it has
+    return findRenderer(page, browserPid, tries - 1);
+  }
+}
+async function spinToFind(page, browserPid) {
+  const a = chromiumCpu(browserPid);
+  await page.evaluate(() => { const end = performance.now() + 500; while (performance.now() < end); });
+  const b = chromiumCpu(browserPid);
+  const grown = Object.entries(b.pids).filter(([, [, renderer]]) => renderer)
+    .map(([pid, [ms]]) => [pid, ms - (a.pids[pid] ? a.pids[pid][0] : 0)]).sort((x, y) => y[1] - x[1]);
+  // On a busy machine the spin gets less than its 500 ms; still far more than any other's.
+  if (!grown.length || grown[0][1] < 100 || (grown[1] && grown[1][1] * 2 > grown[0][1])) {
+    throw new Error("the page's renderer was not found: " + JSON.stringify(grown));
+  }
+  return grown[0][0];
 }
 
 // In the page before its own scripts: every present to #board with its time and rectangle, the
@@ -144,7 +187,7 @@ function instrument() {
     else note(this, a[5], a[6], a[7], a[8]);
     return r;
   };
-  window.addEventListener('mousedown', e => { rec.downs.push(e.timeStamp); }, true);
+  window.addEventListener('mousedown', e => { rec.downs.push([e.timeStamp, performance.now()]); }, true);
   // When the program's module is compiled and instantiated (streaming or from bytes).
   for (const name of ['instantiateStreaming', 'instantiate']) {
     const f = WebAssembly[name];
@@ -188,12 +231,14 @@ async function round(browser, server, base, index, shot) {
     });
     cdp.on('Network.loadingFinished', e => { const q = requests.get(e.requestId); if (q) q.bytes = e.encodedDataLength; });
     cdp.on('Network.loadingFailed', e => { const q = requests.get(e.requestId); if (q) q.failed = e.errorText; });
-    const sent0 = server.bytesSent();
+    const logged = server.log.length;
     await page.goto(base, { waitUntil: 'load' });
     if (!(await settled(page, 1500, 20000))) throw new Error('the page did not settle');
-    // Whatever the page fetches after its load (a service worker's precache) belongs to the visit.
-    await sleep(1000);
-    r.serverBytes = server.bytesSent() - sent0;
+    // Whatever is fetched after the load (a service worker's copies of the files) belongs to the
+    // visit: until the server has had nothing to do for 1 s.
+    await server.quiet(1000);
+    r.served = server.log.slice(logged);
+    r.serverBytes = r.served.reduce((n, f) => n + f.bytes, 0);
     r.files = [...requests.values()].map(q => ({ file: new URL(q.url).pathname, status: q.status, encoding: q.encoding, bytes: q.bytes || 0, failed: q.failed, cached: !!q.fromCache }));
     r.networkBytes = r.files.reduce((n, f) => n + f.bytes, 0);
     const load = await page.evaluate(() => {
@@ -216,23 +261,45 @@ async function round(browser, server, base, index, shot) {
     if (shot) await page.screenshot({ path: path.join(OUT, 'board.png') });
 
     // Idle on the set-up screen.
+    const browserPid = browser.process().pid, renderer = await findRenderer(page, browserPid);
     await sleep(1000);
-    const browserPid = browser.process().pid;
-    let a = chromiumCpu(browserPid), t0 = Date.now();
+    const a = chromiumCpu(browserPid), t0 = performance.now();
     await sleep(IDLE_S * 1000);
-    let b = chromiumCpu(browserPid);
-    r.idle = cpuShare(a, b, Date.now() - t0);
+    r.idle = cpuShare(a, chromiumCpu(browserPid), performance.now() - t0, renderer);
     r.idlePresents = (await page.evaluate(() => window.__bench.presents.length)) - load.presents.length;
 
-    // A first pick: the press's way to the screen, and the spin's CPU. A wild first card asks for
-    // its value first (the strip under the deck row); that click starts the spin then.
     const point = (x, y) => page.evaluate((x, y) => {
       const c = document.getElementById('board'), q = c.getBoundingClientRect();
       const cw = parseInt(c.dataset.clientWidth, 10), ch = c.height * cw / c.width;
       return [q.left + (x + 0.5) * q.width / cw, q.top + (y + 0.5) * q.height / ch];
     }, x, y);
+    // A click's way to the screen: from the mousedown's timeStamp to its arrival in the page's
+    // first listener, to the first present after it, and to the animation frame after that.
+    const count = () => page.evaluate(() => [window.__bench.presents.length, window.__bench.downs.length]);
+    const clickTimes = async (n, d) => page.evaluate((n, d) => {
+      const b = window.__bench, [stamp, arrived] = b.downs[d];
+      const i = b.presents.findIndex((p, k) => k >= n && p[0] >= arrived);
+      const frame = i < 0 ? null : b.frames.find(f => f[1] >= i + 1);
+      return i < 0 || !frame ? null : { arrival: arrived - stamp, present: b.presents[i][0] - stamp, screen: frame[0] - stamp };
+    }, n, d);
+
+    // Five clicks on the countdown's plus button (its digits redrawn), as the desktop's are
+    // measured; the first of them is the page's first gesture, which starts its audio.
+    const plus = await point(276, 35);
+    r.plusClicks = [];
+    for (let k = 0; k < 5; ++k) {
+      const [n, d] = await count();
+      await page.mouse.click(...plus);
+      await sleep(300);
+      const t = await clickTimes(n, d);
+      if (!t) throw new Error('the plus button changed nothing');
+      r.plusClicks.push(t);
+    }
+
+    // A first pick: the press's way to the screen, and the spin's CPU. A wild first card asks for
+    // its value first (the strip under the deck row); that click starts the spin then.
     const pick = await point(200, 150), wildFive = await point(168 + 4 * 38 + 19, 254);
-    const before = await page.evaluate(() => window.__bench.presents.length);
+    const [before, downsBefore] = await count();
     const samples = [];
     const sample = () => samples.push([performance.now(), chromiumCpu(browserPid)]);
     sample();
@@ -252,32 +319,43 @@ async function round(browser, server, base, index, shot) {
     while (performance.now() - spinClick < 4000) { await sleep(100); sample(); }
     const countdown0 = chromiumCpu(browserPid), t1 = performance.now();
     await sleep(COUNTDOWN_S * 1000);
-    r.countdown = cpuShare(countdown0, chromiumCpu(browserPid), performance.now() - t1);
+    r.countdown = cpuShare(countdown0, chromiumCpu(browserPid), performance.now() - t1, renderer);
+    r.pickClick = await clickTimes(before, downsBefore);
+    if (!r.pickClick) throw new Error('the pick changed nothing');
     const click = await page.evaluate(n => {
       const b = window.__bench, after = b.presents.slice(n);
       const scale = document.getElementById('board').width / parseInt(document.getElementById('board').dataset.clientWidth, 10);
       // The wheel's frames: presents within its 110x131 box at client (455, 357).
       const wheel = after.filter(p => p[1] >= 455 * scale && p[2] >= 355 * scale && p[1] + p[3] <= 565 * scale && p[2] + p[4] <= 490 * scale);
-      return { downs: b.downs, frames: b.frames, presents: after, first: after.length ? after[0][0] : null, firstIndex: n + 1,
-               wheel: wheel.map(p => p[0]) };
+      return { downs: b.downs, frames: b.frames, presents: after, wheel: wheel.map(p => p[0]) };
     }, before);
-    if (click.first === null || click.downs.length === 0) throw new Error('the click changed nothing');
-    const down = click.downs[0], spinDown = click.downs[click.downs.length - 1];
-    r.clickToPresentMs = click.first - down;
-    r.clickToScreenMs = frameAfter(click.frames, click.firstIndex) - down;
+    const spinDown = click.downs[click.downs.length - 1][0];
     const spinFrames = click.wheel.filter(t => t > spinDown && t < spinDown + 4000);
     if (spinFrames.length < 2) throw new Error('no spin after the pick');
     r.wheelFrames = spinFrames.length;
     r.spinMs = spinFrames[spinFrames.length - 1] - spinDown;
     // From the click's reading to the first one after the spin's last frame (100 ms apart).
     const end = samples.find(([t]) => t - spinClick >= r.spinMs) || samples[samples.length - 1];
-    r.spin = cpuShare(samples[0][1], end[1], end[0] - spinClick);
+    r.spin = cpuShare(samples[0][1], end[1], end[0] - spinClick, renderer);
     r.spinWindowMs = end[0] - spinClick;
-    r.trace = { presents: click.presents, frames: click.frames.filter(f => f[0] > down - 100), downs: click.downs };
+    r.trace = { presents: click.presents, frames: click.frames.filter(f => f[0] > spinDown - 5000), downs: click.downs };
     if (shot) await page.screenshot({ path: path.join(OUT, 'countdown.png') });
     r.errors = errors;
   } finally {
     await context.close();
+  }
+  // The floor: an empty page in a fresh context, idle as long.
+  const blank = await browser.createBrowserContext();
+  try {
+    const empty = await blank.newPage();
+    await empty.setContent('<!doctype html><title>empty</title>');
+    const browserPid = browser.process().pid, renderer = await findRenderer(empty, browserPid);
+    await sleep(1000);
+    const a = chromiumCpu(browserPid), t0 = performance.now();
+    await sleep(IDLE_S * 1000);
+    r.emptyIdle = cpuShare(a, chromiumCpu(browserPid), performance.now() - t0, renderer);
+  } finally {
+    await blank.close();
   }
   return r;
 }
@@ -287,15 +365,21 @@ const stats = v => ({ median: median(v), min: Math.min(...v), max: Math.max(...v
 
 function report(rounds, server, started) {
   const pick = f => rounds.map(f);
+  const plus = f => rounds.flatMap(r => r.plusClicks.map(f));
   const kb = n => (n / 1000).toFixed(1);
   const rows = [
     // name, values, unit/format, goal text, test
-    ['bytes of a first visit, gzip, received (kB)', pick(r => r.networkBytes / 1000), v => v.toFixed(1), '≤ 500', v => v <= 500],
+    ['bytes of a first visit, gzip, all requests as sent (kB)', pick(r => r.serverBytes / 1000), v => v.toFixed(1), '≤ 500', v => v <= 500],
+    ["bytes of a first visit, the page's own requests as received (CDP, kB)", pick(r => r.networkBytes / 1000), v => v.toFixed(1), '', null],
     ['navigation → start-up board on screen (ms)', pick(r => r.boardOnScreenMs), v => v.toFixed(0), '≤ 300', v => v <= 300],
-    ['click → first present after it (ms)', pick(r => r.clickToPresentMs), v => v.toFixed(1), '', null],
-    ['click → changed pixels on screen (ms)', pick(r => r.clickToScreenMs), v => v.toFixed(1), '≤ 16.7', v => v <= 16.7],
+    ['click on the countdown\'s plus → changed pixels on screen (ms; 5 clicks a round)', plus(c => c.screen), v => v.toFixed(1), '≤ 16.7', v => v <= 16.7],
+    ['… of which the click → its first present (ms)', plus(c => c.present), v => v.toFixed(1), '', null],
+    ['… of which the click → the page\'s first listener (ms)', plus(c => c.arrival), v => v.toFixed(1), '', null],
+    ['first pick → changed pixels on screen (ms)', pick(r => r.pickClick.screen), v => v.toFixed(1), '≤ 16.7', v => v <= 16.7],
+    ['… of which the pick → its first present (ms)', pick(r => r.pickClick.present), v => v.toFixed(1), '', null],
     [`CPU idle on the set-up screen, renderer, ${IDLE_S} s (% of a core)`, pick(r => r.idle.renderer), v => v.toFixed(2), '0', v => v < 0.05],
     [`CPU idle, all of Chromium's processes (% of a core)`, pick(r => r.idle.all), v => v.toFixed(2), '', null],
+    [`CPU idle, an empty page: renderer / all of Chromium (% of a core)`, pick(r => r.emptyIdle.renderer), v => v.toFixed(2), '', null, pick(r => r.emptyIdle.all)],
     [`CPU during a spin, renderer, click → last wheel frame (% of a core)`, pick(r => r.spin.renderer), v => v.toFixed(1), '≤ 20', v => v <= 20],
     [`CPU during a spin, all of Chromium's processes (% of a core)`, pick(r => r.spin.all), v => v.toFixed(1), '', null],
     [`CPU during the countdown, renderer, ${COUNTDOWN_S} s (% of a core)`, pick(r => r.countdown.renderer), v => v.toFixed(1), '', null],
@@ -308,28 +392,38 @@ function report(rounds, server, started) {
   lines.push('');
   lines.push('| figure | median | min | max | goal | met? |');
   lines.push('|---|---|---|---|---|---|');
-  for (const [name, values, fmt, goal, test] of rows) {
-    const s = stats(values);
-    lines.push(`| ${name} | ${fmt(s.median)} | ${fmt(s.min)} | ${fmt(s.max)} | ${goal || '–'} | ${test ? (test(s.median) ? 'yes' : 'no') : '–'} |`);
+  for (const [name, values, fmt, goal, test, second] of rows) {
+    // A second series (the whole browser beside the renderer) shares the row: "a / b".
+    const s = stats(values), t = second && stats(second), both = k => fmt(s[k]) + (t ? ' / ' + fmt(t[k]) : '');
+    lines.push(`| ${name} | ${both('median')} | ${both('min')} | ${both('max')} | ${goal || '–'} | ${test ? (test(s.median) ? 'yes' : 'no') : '–'} |`);
   }
   lines.push('');
-  // The files of the first counted round (the same every round but for headers' digits).
+  // The files of the first counted round (the same every round but for headers' digits), as the
+  // server sent them; beside them what the page's own requests received (CDP), by file.
   const r = rounds[0];
-  lines.push(`Files of a first visit (round 1; the server's own count of bytes written, all rounds: median ${kb(median(pick(x => x.serverBytes)))} kB):`);
+  const received = new Map();
+  for (const f of r.files) received.set(f.file, (received.get(f.file) || 0) + f.bytes);
+  lines.push("Files of a first visit (round 1), as the server sent them, in order (the page's and a service worker's requests alike):");
   lines.push('');
-  lines.push('| file | status | encoding | received (kB) | file as built (kB) | gzip -6 (kB) |');
-  lines.push('|---|---|---|---|---|---|');
-  for (const f of r.files) {
-    let sizes = null;
-    try { sizes = server.sizes(f.file === '/' ? 'index.html' : f.file.slice(1)); } catch (e) { /* not a file of ours */ }
-    lines.push(`| ${f.file} | ${f.failed || f.status} | ${f.encoding || 'identity'}${f.cached ? ' (cache)' : ''} | ${kb(f.bytes)} | ${sizes ? kb(sizes.raw) : '–'} | ${sizes ? kb(sizes.gz) : '–'} |`);
+  lines.push('| file | status | encoding | sent (kB) | received by the page (CDP, kB) | file as built (kB) | gzip -6 (kB) |');
+  lines.push('|---|---|---|---|---|---|---|');
+  const seen = new Set();
+  for (const f of r.served) {
+    const sizes = server.sizes(f.file);
+    const page = seen.has(f.file) ? '' : (received.has(f.file) ? kb(received.get(f.file)) : '–');
+    seen.add(f.file);
+    lines.push(`| ${f.file} | ${f.status} | ${f.encoding || 'identity'} | ${kb(f.bytes)} | ${page} | ${sizes ? kb(sizes.raw) : '–'} | ${sizes ? kb(sizes.gz) : '–'} |`);
   }
-  lines.push(`| **in all** | | | **${kb(r.networkBytes)}** | | |`);
+  lines.push(`| **in all** | | | **${kb(r.serverBytes)}** | **${kb(r.networkBytes)}** | | |`);
   lines.push('');
   const files = Object.keys(rounds[0].fetchedMs);
   lines.push('Navigation start → each file received (medians): ' + files.map(f => `${f} ${median(pick(x => x.fetchedMs[f] || 0)).toFixed(0)} ms`).join(', ') +
              `; the module instantiated at ${median(pick(x => x.instantiatedMs || 0)).toFixed(0)} ms; the first present at ${median(pick(x => x.firstPresentMs)).toFixed(0)} ms, on screen at ${median(pick(x => x.firstPresentOnScreenMs)).toFixed(0)} ms ` +
              `(the start-up board in the first presented frame in ${pick(x => x.firstPresentOnScreenMs === x.boardOnScreenMs).filter(Boolean).length} of ${rounds.length} rounds).`);
+  lines.push('');
+  const kinds = w => [...new Set(rounds.flatMap(x => Object.keys(x[w].byType)))].sort()
+    .map(k => `${k} ${median(pick(x => x[w].byType[k] || 0)).toFixed(2)}`).join(', ');
+  lines.push(`All of Chromium's CPU by process (medians, % of a core; "page" is the page's renderer): idle ${kinds('idle')}; spin ${kinds('spin')}; countdown ${kinds('countdown')}.`);
   lines.push('');
   lines.push(`Presents during the start-up: median ${median(pick(x => x.startPresents))}; during the idle window: ${pick(x => x.idlePresents).join(', ')}; the spin's wheel frames: median ${median(pick(x => x.wheelFrames))}, spin (click → last wheel frame) ${pick(x => x.spinMs.toFixed(0)).join(', ')} ms (${pick(x => x.wild).filter(Boolean).length} wild first cards); load event at median ${median(pick(x => x.loadEventMs)).toFixed(0)} ms.`);
   return lines.join('\n') + '\n';
@@ -346,8 +440,8 @@ function report(rounds, server, started) {
   try {
     for (let i = 0; i <= ROUNDS; ++i) {   // round 0 warms the machine's caches and is not counted
       const r = await round(browser, server, base, i, i === 1);
-      console.error(`round ${i}: ${(r.networkBytes / 1000).toFixed(1)} kB, board on screen ${r.boardOnScreenMs.toFixed(0)} ms, ` +
-                    `click ${r.clickToScreenMs.toFixed(1)} ms, idle ${r.idle.renderer.toFixed(2)} %, spin ${r.spin.renderer.toFixed(1)} %, ` +
+      console.error(`round ${i}: ${(r.serverBytes / 1000).toFixed(1)} kB, board on screen ${r.boardOnScreenMs.toFixed(0)} ms, ` +
+                    `clicks ${r.plusClicks.map(c => c.screen.toFixed(1)).join(' ')} pick ${r.pickClick.screen.toFixed(1)} ms, idle ${r.idle.renderer.toFixed(2)} %, spin ${r.spin.renderer.toFixed(1)} %, ` +
                     `countdown ${r.countdown.renderer.toFixed(1)} %${r.errors.length ? ', errors: ' + r.errors.join('; ') : ''}`);
       if (i > 0) rounds.push(r);
     }
