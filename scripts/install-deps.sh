@@ -34,9 +34,9 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev mold
   # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
   libstb-dev
-  # the browser edition's tests: its compiler, its font subsetter and Debian's Chromium, which
-  # they drive headless
-  emscripten python3-fonttools chromium
+  # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
+  # they drive headless, and Firefox ESR, whose headless screenshot must show the board
+  emscripten python3-fonttools chromium firefox-esr
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out

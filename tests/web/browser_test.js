@@ -9,7 +9,7 @@ const http = require('http');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFile, execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
@@ -47,10 +47,14 @@ async function open(browser, base, query, record) {
       window.__prints = 0;
       window.print = () => { window.__prints++; };
       window.__plays = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const play = sumbrix.play;
-        sumbrix.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
-      });
+      // The page's object, wrapped as it is made: the program starts before the document's
+      // parse is done.
+      let value;
+      Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
+        value = s;
+        const play = s.play;
+        s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      } });
     });
   }
   await page.goto(base + query, { waitUntil: 'load' });
@@ -138,10 +142,12 @@ async function playWholeGame(browser, base) {
       for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
       return h >>> 0;
     };
-    document.addEventListener('DOMContentLoaded', () => {
-      const play = sumbrix.play, present = sumbrix.present;
-      sumbrix.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
-      sumbrix.present = function (ptr, stride, x, y, w, h) {
+    let value;   // the page's object, wrapped as it is made (the program starts within the parse)
+    Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
+      value = s;
+      const play = s.play, present = s.present;
+      s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      s.present = function (ptr, stride, x, y, w, h) {
         present.apply(this, arguments);
         const r = window.__rects;
         if (r && x < r.wheel[2] && x + w > r.wheel[0] && y < r.wheel[3] && y + h > r.wheel[1]) {
@@ -149,7 +155,7 @@ async function playWholeGame(browser, base) {
           window.__spin.push({ wheel: hash(c, r.wheel), countdown: hash(c, r.countdown), plays: window.__plays.length });
         }
       };
-    });
+    } });
   }, seed);
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
@@ -228,6 +234,45 @@ async function playWholeGame(browser, base) {
   }
 }
 
+// The page in Firefox ESR's own headless screenshot (firefox-esr --headless --screenshot), which
+// is taken once the page has loaded: the picture must show the board, told by the card backs'
+// red and the panels' blue (read back through Chromium's canvas).
+async function firefoxScreenshot(browser, base) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-firefox-'));
+  try {
+    const shot = path.join(dir, 'board.png');
+    fs.mkdirSync(path.join(dir, 'profile'));
+    // Not a synchronous child: this process serves the page.
+    await new Promise(resolve => execFile('firefox-esr', ['--headless', '--no-remote', '--profile', path.join(dir, 'profile'),
+                                                          '--screenshot', shot, '--window-size=1100,800', base],
+                                          { timeout: 120000, env: { ...process.env, HOME: dir } }, () => resolve()));
+    if (!fs.existsSync(shot)) { check(false, 'firefox-esr --headless --screenshot wrote no picture'); return; }
+    if (process.env.SUMBRIX_FIREFOX_SCREENSHOT) fs.copyFileSync(shot, process.env.SUMBRIX_FIREFOX_SCREENSHOT);
+    const page = await browser.newPage();
+    const counts = await page.evaluate(async data => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width; c.height = image.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(image, 0, 0);
+      const d = ctx.getImageData(0, 0, c.width, c.height).data;
+      let red = 0, blue = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        red += d[i] > 150 && d[i + 1] < 60 && d[i + 2] < 60;
+        blue += d[i] < 60 && d[i + 1] < 90 && d[i + 2] > 150;
+      }
+      return { red, blue, width: c.width, height: c.height };
+    }, fs.readFileSync(shot).toString('base64'));
+    await page.close();
+    check(counts.red > 20000 && counts.blue > 3000, 'firefox-esr --headless --screenshot shows the board (' + counts.width + 'x' +
+          counts.height + ': ' + counts.red + ' px of the card backs\' red, ' + counts.blue + ' of the panels\' blue)');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 (async () => {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -273,6 +318,7 @@ async function playWholeGame(browser, base) {
     await page.close();
 
     await playWholeGame(browser, base);
+    await firefoxScreenshot(browser, base);
 
     // The other screens: too small, and a query that is not a size.
     page = await open(browser, base, '?screen=640x480', false);

@@ -24,7 +24,7 @@ EM_JS(char*, js_query, (const char* name), {
     return text;
 });
 EM_JS(void, js_show_message, (const char* text), {
-    document.body.innerHTML = '';
+    document.body.replaceChildren();
     const p = document.createElement('p');
     p.id = 'message';
     p.textContent = UTF8ToString(text);
