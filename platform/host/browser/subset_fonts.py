@@ -165,7 +165,7 @@ def main():
     chars = characters(texts)
     os.makedirs(out_dir, exist_ok=True)
     os.makedirs(licence_dir, exist_ok=True)
-    readme = ['The faces in index.data are subsets of these Debian packages\' fonts: only the glyphs of',
+    readme = ['The faces in index.data.js are subsets of these Debian packages\' fonts: only the glyphs of',
               'printable ASCII and the program\'s texts, without hinting; names a licence reserves are',
               'replaced by "Sumbrix". Each package\'s copyright file is here, with the licence texts it',
               'refers to.', '']
