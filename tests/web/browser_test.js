@@ -175,6 +175,8 @@ async function playWholeGame(browser, base) {
     };
     const mismatched = [];
     const spins = [];
+    const session = await page.target().createCDPSession();
+    const frozen = [];
     const playsAt = [];   // where each step's sounds start in the page's record
     for (const step of script.steps) {
       playsAt.push(step.click ? await page.evaluate(() => window.__plays.length) : 0);   // the first: since the load
@@ -187,6 +189,15 @@ async function playWholeGame(browser, base) {
         const [x, y] = await at(page, step.click[0], step.click[1]);
         await page.mouse.click(x, y);
       }
+      // The page frozen for 2 s, as a browser freezes a hidden tab, in the middle of a spin
+      // and while the countdown runs: the game must go on from where it was.
+      if (step.name === 'hand3_pick' || step.name === 'hand4_done') {
+        await sleep(500);
+        await session.send('Page.setWebLifecycleState', { state: 'frozen' });
+        await sleep(2000);
+        await session.send('Page.setWebLifecycleState', { state: 'active' });
+        frozen.push(step.name);
+      }
       await idle();
       const spin = await page.evaluate(n => window.__spin.slice(n), spinFrom);
       if (spin.length > 2) spins.push({ name: step.name, frames: spin });
@@ -194,7 +205,7 @@ async function playWholeGame(browser, base) {
       if (d.n) mismatched.push(step.name + ': ' + d.n + ' px in ' + JSON.stringify(d.box));
     }
     check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
-          ') shows after every click exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame' +
+          ') shows after every click exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame; the page frozen for 2 s during ' + frozen.join(' and ') +
           (mismatched.length ? ': ' + mismatched.join('; ') : ''));
 
     // The spins: at least six frames each (a wheel frame is ~20 to 100 ms of a 3 s spin), one
