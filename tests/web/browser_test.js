@@ -332,11 +332,23 @@ async function firefoxScreenshot(browser, base) {
     await firefoxScreenshot(browser, base);
 
     // The other screens: too small, and a query that is not a size.
-    page = await open(browser, base, '?screen=640x480', false);
-    await scaleHelper(page);
-    check(await page.evaluate(() => document.getElementById('board').dataset.clientWidth) === '636', '?screen=640x480 gives a 636-px client');
-    check(await inked(page, 0, 0, 636, 300) > 5000, 'and the refusal screen is drawn on it');
-    await page.close();
+    // Both refusal screens, each the headless host's picture of the same client.
+    for (const [screen, client] of [['640x480', '636x412'], ['1600x1200', '1596x1132']]) {
+      page = await open(browser, base, '?screen=' + screen, false);
+      await scaleHelper(page);
+      const size = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-reference-'));
+      try {
+        execFileSync(referenceBoards, ['1', String(size[0]), String(size[1]), dir, 'first'], { stdio: 'inherit' });
+        const d = await differences(page, readPpm(path.join(dir, 'setup.ppm')), []);
+        check(size.join('x') === client && d.n === 0 && await inked(page, 0, 0, size[0], 60) > 3000,
+              '?screen=' + screen + ' gives a ' + size.join('x') + ' client showing the refusal screen, as the headless host draws it' +
+              (d.n ? ' (' + d.n + ' px differ in ' + JSON.stringify(d.box) + ')' : ''));
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+      await page.close();
+    }
     page = await open(browser, base, '?screen=abc', false);
     const message = await page.evaluate(() => document.body.innerText);
     check(message.startsWith("Sumbrix: ?screen= wants WIDTHxHEIGHT") && !(await page.$('#board')), 'a bad ?screen= shows its line instead of the board');

@@ -5,7 +5,7 @@
 // pictures everywhere except where real time shows: the running countdown's digits, and the
 // frame a demonstration spin rests on.
 //
-// Usage: reference_boards SEED WIDTH HEIGHT OUTDIR
+// Usage: reference_boards SEED WIDTH HEIGHT OUTDIR [first]   (first: the first board only)
 // Writes OUTDIR/<step>.ppm for each step and OUTDIR/script.json: the client size, the countdown
 // digits' and the wheel's rectangles, each step's click (client pixel, or none), whether the
 // player must wait for a timer tick after it (the click-rate guard) or for the countdown to run
@@ -188,13 +188,19 @@ void PlainHand(Player& p, const std::string& name, int first = -1) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s SEED WIDTH HEIGHT OUTDIR\n", argv[0]);
+    const bool firstOnly = argc == 6 && std::string(argv[5]) == "first";
+    if (argc != 5 && !firstOnly) {
+        std::fprintf(stderr, "usage: %s SEED WIDTH HEIGHT OUTDIR [first]\n", argv[0]);
         return 2;
     }
     platform::headless::Install();
     Player p(unsigned(std::strtoul(argv[1], nullptr, 10)), SIZE{std::atoi(argv[2]), std::atoi(argv[3])}, argv[4]);
     CVespolView& v = p.View();
+    if (firstOnly) {   // only the first board: a refusal screen, say
+        p.Write();
+        platform::ShutdownSound();
+        return 0;
+    }
 
     // The set-up buttons: a faster wheel (and its demonstration spin), then the countdown's
     // start raised and taken back.
