@@ -136,6 +136,8 @@ async function playWholeGame(browser, base) {
     Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
     window.__plays = [];
     window.__spin = [];
+    window.__prints = 0;
+    window.print = () => { window.__prints++; };
     const hash = (c, r) => {
       const d = c.getContext('2d').getImageData(r[0], r[1], r[2] - r[0], r[3] - r[1]).data;
       let h = 2166136261;
@@ -201,8 +203,14 @@ async function playWholeGame(browser, base) {
       await idle();
       const spin = await page.evaluate(n => window.__spin.slice(n), spinFrom);
       if (spin.length > 2) spins.push({ name: step.name, frames: spin });
-      const d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), step.skip);
+      let d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), step.skip);
       if (d.n) mismatched.push(step.name + ': ' + d.n + ' px in ' + JSON.stringify(d.box));
+      if (step.name === 'hand1_done') {   // Ctrl+P during play: nothing printed, nothing changed
+        await page.keyboard.down('Control'); await page.keyboard.press('KeyP'); await page.keyboard.up('Control');
+        await sleep(300);
+        d = await differences(page, readPpm(path.join(dir, step.name + '.ppm')), step.skip);
+        check(d.n === 0 && await page.evaluate(() => window.__prints) === 0, 'Ctrl+P during play prints nothing and changes nothing on the board');
+      }
     }
     check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
           ') shows after every click exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame; the page frozen for 2 s during ' + frozen.join(' and ') +
