@@ -188,11 +188,17 @@ function instrument() {
     return r;
   };
   window.addEventListener('mousedown', e => { rec.downs.push([e.timeStamp, performance.now()]); }, true);
-  // When the program's module is compiled and instantiated (streaming or from bytes).
+  // When the program's module is instantiated: in the background (streaming or from bytes), or
+  // compiled and instantiated at once in the page's script.
   for (const name of ['instantiateStreaming', 'instantiate']) {
     const f = WebAssembly[name];
     if (f) WebAssembly[name] = function () { return f.apply(this, arguments).then(v => { rec.instantiated = performance.now(); return v; }); };
   }
+  rec.compileStart = null;
+  WebAssembly.Module = new Proxy(WebAssembly.Module, {
+    construct(target, args, newTarget) { rec.compileStart = performance.now(); return Reflect.construct(target, args, newTarget); } });
+  WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+    construct(target, args, newTarget) { const i = Reflect.construct(target, args, newTarget); rec.instantiated = performance.now(); return i; } });
 }
 
 async function settled(page, quietMs, timeoutMs) {
@@ -246,7 +252,7 @@ async function round(browser, server, base, index, shot) {
       const nav = performance.getEntriesByType('navigation')[0];
       const fetched = {};
       for (const e of performance.getEntriesByType('resource')) fetched[new URL(e.name).pathname] = e.responseEnd;
-      return { presents: b.presents, frames: b.frames, htmlEnd: nav.responseEnd, fetched, loadEnd: nav.loadEventEnd, instantiated: b.instantiated,
+      return { presents: b.presents, frames: b.frames, htmlEnd: nav.responseEnd, fetched, loadEnd: nav.loadEventEnd, instantiated: b.instantiated, compileStart: b.compileStart,
                board: document.getElementById('board') && document.getElementById('board').dataset.clientWidth };
     });
     if (load.board !== '1020' || load.presents.length === 0) throw new Error('no board: ' + JSON.stringify(load.board) + ' ' + errors.join('; '));
@@ -258,6 +264,7 @@ async function round(browser, server, base, index, shot) {
     r.loadEventMs = load.loadEnd;
     r.fetchedMs = Object.assign({ '/': load.htmlEnd }, load.fetched);
     r.instantiatedMs = load.instantiated;
+    r.compileStartMs = load.compileStart;
     if (shot) await page.screenshot({ path: path.join(OUT, 'board.png') });
 
     // Idle on the set-up screen.
@@ -418,7 +425,7 @@ function report(rounds, server, started) {
   lines.push('');
   const files = Object.keys(rounds[0].fetchedMs);
   lines.push('Navigation start → each file received (medians): ' + files.map(f => `${f} ${median(pick(x => x.fetchedMs[f] || 0)).toFixed(0)} ms`).join(', ') +
-             `; the module instantiated at ${median(pick(x => x.instantiatedMs || 0)).toFixed(0)} ms; the first present at ${median(pick(x => x.firstPresentMs)).toFixed(0)} ms, on screen at ${median(pick(x => x.firstPresentOnScreenMs)).toFixed(0)} ms ` +
+             (rounds[0].compileStartMs ? `; compiled in the page's script from ${median(pick(x => x.compileStartMs)).toFixed(0)} ms` : '') + `; the module instantiated at ${median(pick(x => x.instantiatedMs || 0)).toFixed(0)} ms; the first present at ${median(pick(x => x.firstPresentMs)).toFixed(0)} ms, on screen at ${median(pick(x => x.firstPresentOnScreenMs)).toFixed(0)} ms ` +
              `(the start-up board in the first presented frame in ${pick(x => x.firstPresentOnScreenMs === x.boardOnScreenMs).filter(Boolean).length} of ${rounds.length} rounds).`);
   lines.push('');
   const kinds = w => [...new Set(rounds.flatMap(x => Object.keys(x[w].byType)))].sort()
