@@ -1,25 +1,29 @@
 // The browser edition measured in Debian's headless Chromium (puppeteer-core from tests/web):
 //   node bench/web/page_bench.js BUILD_WEB_DIR [--rounds N] [--idle-s S] [--out DIR]
-// (`make bench-web` builds the page and runs this). The folder is served from localhost with
-// gzip for the compressible types, as a static host serves it, compressed once at start-up.
+// (`make bench-web` builds the page and runs this; docs/performance.md has the figures). The
+// folder is served from localhost as a static host serves it: gzip for the compressible types
+// (compressed once, before the first round), ETag and Last-Modified, 304 when they match.
 // A warm-up round, then N rounds (10 by default), each in a fresh browser context (an empty
-// cache, as a first visit):
-//   - bytes of the first visit: Network.loadingFinished's encodedDataLength per request (body
-//     as sent plus headers), and the server's own count of bytes written on its sockets;
-//   - navigation to the board on screen: the page's clock starts at navigation start; the
-//     time is taken in the first animation frame after the present that completes the start-up
-//     board (the last present before 1.5 s without one), and after the first present at all;
-//   - CPU idle on the set-up screen: the renderer processes' user + system time over S seconds
-//     (10 by default) from /proc/PID/stat, as a share of one core; all of Chromium's beside it;
-//   - click to changed pixels: a first pick (client pixel 200,150): from the mousedown's
-//     event.timeStamp to the first present after it, and to the animation frame after that;
-//   - CPU during the spin: the same measure from the click that starts it (the pick, or for a
+// cache, as a first visit), 1100x800 viewport:
+//   - bytes of the first visit: every response the server wrote (headers and body) until it has
+//     had nothing to do for 1 s after the board settled, so a service worker's copies count; and
+//     what the page's own requests received (CDP Network.loadingFinished's encodedDataLength);
+//   - navigation to the board on screen: from the page's time origin (navigation start) to the
+//     first animation frame after the last present of the start-up (1.5 s without one after it);
+//   - CPU idle on the set-up screen: user + system time of the page's renderer process over S
+//     seconds (10 by default) from /proc/PID/stat, as a share of one core; all of Chromium's
+//     processes beside it, and an empty page's in a fresh context, as the floor;
+//   - click to changed pixels: from the mousedown's event.timeStamp to the first present after
+//     it, and to the animation frame after that: five clicks on the countdown's plus (as the
+//     desktop's clicks are measured), then a first pick (client pixel 200,150);
+//   - CPU during the spin: the same CPU measure from the click that starts it (the pick, or for a
 //     wild first card the value's click) to the first reading (every 100 ms) after its last wheel
 //     frame; and over 10 s of the countdown, from 4 s after that click.
 // Presents are seen at the canvas API (putImageData/drawImage on #board), not through the page's
 // own object, so the figures hold whatever the page's side of the host becomes.
-// Writes DIR/results.md (the tables) and DIR/raw.json (every round), DIR/board.png (a screenshot
-// of the first counted round's settled board, to see what was measured). DIR: BUILD_WEB_DIR/bench.
+// Writes DIR/results.md (the tables), DIR/raw.json (every round), DIR/board.png and
+// countdown.png (screenshots of the first counted round, to see what was measured).
+// DIR: BUILD_WEB_DIR/bench unless --out.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -441,19 +445,33 @@ function report(rounds, server, started) {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const started = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new',
-                                           args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
+  const launch = () => puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new',
+                                          args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
+  let browser = await launch();
   const rounds = [];
   try {
-    for (let i = 0; i <= ROUNDS; ++i) {   // round 0 warms the machine's caches and is not counted
-      const r = await round(browser, server, base, i, i === 1);
+    for (let i = 0, failures = 0; i <= ROUNDS;) {   // round 0 warms the machine's caches and is not counted
+      let r;
+      try {
+        r = await round(browser, server, base, i, i === 1);
+      } catch (e) {
+        // A round that fails (the browser gone, the page not answering) is run again, twice at
+        // most in the whole run, in a new browser warmed by a round of its own; it is reported.
+        console.error(`round ${i} failed: ${e.message}`);
+        if (++failures > 2) throw e;
+        await browser.close().catch(() => {});
+        browser = await launch();
+        await round(browser, server, base, -1, false);
+        continue;
+      }
       console.error(`round ${i}: ${(r.serverBytes / 1000).toFixed(1)} kB, board on screen ${r.boardOnScreenMs.toFixed(0)} ms, ` +
                     `clicks ${r.plusClicks.map(c => c.screen.toFixed(1)).join(' ')} pick ${r.pickClick.screen.toFixed(1)} ms, idle ${r.idle.renderer.toFixed(2)} %, spin ${r.spin.renderer.toFixed(1)} %, ` +
                     `countdown ${r.countdown.renderer.toFixed(1)} %${r.errors.length ? ', errors: ' + r.errors.join('; ') : ''}`);
       if (i > 0) rounds.push(r);
+      ++i;
     }
   } finally {
-    await browser.close();
+    await browser.close().catch(() => {});
     server.close();
   }
   fs.writeFileSync(path.join(OUT, 'raw.json'), JSON.stringify(rounds, null, 1));
