@@ -357,6 +357,13 @@ async function firefoxScreenshot(browser, base) {
       }
       await page.close();
     }
+    // A browser without WebAssembly: the page says so, and nothing else.
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(base, { waitUntil: 'load' });
+    check((await page.evaluate(() => document.body.innerText.trim())) === 'Sumbrix needs a browser with WebAssembly.',
+          'a browser without WebAssembly gets a plain message');
+    await page.close();
     page = await open(browser, base, '?screen=abc', false);
     const message = await page.evaluate(() => document.body.innerText);
     check(message.startsWith("Sumbrix: ?screen= wants WIDTHxHEIGHT") && !(await page.$('#board')), 'a bad ?screen= shows its line instead of the board');
