@@ -255,7 +255,7 @@ async function round(browser, server, base, index, shot) {
       const b = window.__bench;
       const nav = performance.getEntriesByType('navigation')[0];
       const fetched = {};
-      for (const e of performance.getEntriesByType('resource')) fetched[new URL(e.name).pathname] = e.responseEnd;
+      for (const e of performance.getEntriesByType('resource')) fetched[new URL(e.name).pathname] = [e.requestStart, e.responseEnd];
       return { presents: b.presents, frames: b.frames, htmlEnd: nav.responseEnd, fetched, loadEnd: nav.loadEventEnd, instantiated: b.instantiated, compileStart: b.compileStart,
                board: document.getElementById('board') && document.getElementById('board').dataset.clientWidth };
     });
@@ -266,7 +266,7 @@ async function round(browser, server, base, index, shot) {
     r.boardPresentMs = load.presents[load.presents.length - 1][0];
     r.boardOnScreenMs = frameAfter(load.frames, load.presents.length);
     r.loadEventMs = load.loadEnd;
-    r.fetchedMs = Object.assign({ '/': load.htmlEnd }, load.fetched);
+    r.fetchedMs = Object.assign({ '/': [0, load.htmlEnd] }, load.fetched);
     r.instantiatedMs = load.instantiated;
     r.compileStartMs = load.compileStart;
     if (shot) await page.screenshot({ path: path.join(OUT, 'board.png') });
@@ -428,7 +428,8 @@ function report(rounds, server, started) {
   lines.push(`| **in all** | | | **${kb(r.serverBytes)}** | **${kb(r.networkBytes)}** | | |`);
   lines.push('');
   const files = Object.keys(rounds[0].fetchedMs);
-  lines.push('Navigation start → each file received (medians): ' + files.map(f => `${f} ${median(pick(x => x.fetchedMs[f] || 0)).toFixed(0)} ms`).join(', ') +
+  const at = (f, k) => median(pick(x => (x.fetchedMs[f] || [0, 0])[k])).toFixed(0);
+  lines.push('Navigation start → each file asked for and received (medians): ' + files.map(f => `${f} ${at(f, 0)}–${at(f, 1)} ms`).join(', ') +
              (rounds[0].compileStartMs ? `; compiled in the page's script from ${median(pick(x => x.compileStartMs)).toFixed(0)} ms` : '') + `; the module instantiated at ${median(pick(x => x.instantiatedMs || 0)).toFixed(0)} ms; the first present at ${median(pick(x => x.firstPresentMs)).toFixed(0)} ms, on screen at ${median(pick(x => x.firstPresentOnScreenMs)).toFixed(0)} ms ` +
              `(the start-up board in the first presented frame in ${pick(x => x.firstPresentOnScreenMs === x.boardOnScreenMs).filter(Boolean).length} of ${rounds.length} rounds).`);
   lines.push('');
