@@ -80,11 +80,17 @@ std::unique_ptr<Face> LoadFace(const FaceFile& f) {
     const auto& files = InstalledFiles();
     const auto it = files.find(f.file);
     if (it == files.end()) return nullptr;
-    std::ifstream in(it->second, std::ios::binary);
+    // Read whole, in one call, not a character at a time through the stream.
+    std::ifstream in(it->second, std::ios::binary | std::ios::ate);
     auto face = std::make_unique<Face>();
     face->family = f.family;
     face->weight = f.weight;
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    if (size > 0) {
+        face->data.resize(size_t(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
+    }
     if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
         return nullptr;
     // The line's ascent and descent as the desktop's font engine takes them: the OS/2 table's
