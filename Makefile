@@ -104,11 +104,12 @@ bench: deps-test
 
 # The browser edition in headless Chromium: bytes of a first visit, navigation to the board on
 # screen, click to pixels, CPU idle and during a spin; 10 rounds after a warm-up, results in
-# $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources.
+# $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources;
+# npm ci only where the tests' modules are missing (it would empty the folder under a test run).
 WEB_BENCH_ROUNDS ?= 10
 .PHONY: bench-web
 bench-web: build-web-only
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
 
 build-game:

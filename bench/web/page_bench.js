@@ -122,7 +122,11 @@ function chromiumCpu(browserPid) {
     while (p > 1 && p !== browserPid) p = parent.get(p) || 0;
     if (p !== browserPid) continue;
     let type;
-    try { type = (fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').match(/--type=([a-z-]+)/) || [0, 'browser'])[1]; } catch (e) { continue; }
+    try {
+      const line = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8');
+      type = (line.match(/--type=([a-z-]+)/) || [0, 'browser'])[1];
+      if (type === 'utility') type = (line.match(/--utility-sub-type=([\w.]+)/) || [0, type])[1];   // network, audio, storage
+    } catch (e) { continue; }
     out.pids[pid] = [ms, type === 'renderer', type];
   }
   return out;
