@@ -127,7 +127,7 @@ const collapse = list => list.filter((v, i) => i === 0 || v !== list[i - 1]);
 async function playWholeGame(browser, base) {
   const seed = 1765000000;
   const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 800 });
+  await page.setViewport({ width: 1100, height: 800, hasTouch: true });
   page.errors = [];
   page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', e => page.errors.push(String(e)));
@@ -189,7 +189,10 @@ async function playWholeGame(browser, base) {
       const spinFrom = await page.evaluate(() => window.__spin.length);
       if (step.click) {
         const [x, y] = await at(page, step.click[0], step.click[1]);
-        await page.mouse.click(x, y);
+        // The countdown's plus is touched, not clicked: a touch is one left press (its digits,
+        // compared while the countdown stands, would show a second one).
+        if (step.name === 'countdown_up') await page.touchscreen.tap(x, y);
+        else await page.mouse.click(x, y);
       }
       // The page frozen for 2 s, as a browser freezes a hidden tab, in the middle of a spin
       // and while the countdown runs: the game must go on from where it was.
@@ -213,7 +216,7 @@ async function playWholeGame(browser, base) {
       }
     }
     check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
-          ') shows after every click exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame; the page frozen for 2 s during ' + frozen.join(' and ') +
+          ') shows after every click (one of them a touch) exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame; the page frozen for 2 s during ' + frozen.join(' and ') +
           (mismatched.length ? ': ' + mismatched.join('; ') : ''));
 
     // The spins: at least six frames each (a wheel frame is ~20 to 100 ms of a 3 s spin), one
