@@ -8,10 +8,9 @@
 // Usage: reference_boards SEED WIDTH HEIGHT OUTDIR [first]   (first: the first board only)
 // Writes OUTDIR/<step>.ppm for each step and OUTDIR/script.json: the client size, the countdown
 // digits' and the wheel's rectangles, each step's click (client pixel, or none), whether the
-// player must wait for a timer tick after it (the click-rate guard) or for the countdown to run
-// out before it, the parts that follow real time on the page (the running countdown's digits,
-// the wheel where a demonstration spin left it), and the sounds asked for during it (resource numbers), with each sound's
-// length in the browser voice's samples.
+// countdown must have run out before it, the parts that follow real time on the page (the
+// running countdown's digits, the wheel where a demonstration spin left it), and the sounds asked
+// for during it (resource numbers), with each sound's length in the browser voice's samples.
 #include "app/vespol_app.h"
 #include "game/vespol_view.h"
 #include "harness/game_fixture.h"
@@ -31,17 +30,12 @@
 
 namespace {
 
-constexpr int kWildCards[] = {4, 10, 29, 35};   // card indices of the deck's wild cards
-bool IsWild(int card) {
-    for (int w : kWildCards)
-        if (card == w) return true;
-    return false;
-}
+// A wild card is the deck's card of value 0.
+bool IsWild(int card) { return g_nCardValue[card] == 0; }
 
 struct Step {
     std::string name;
     std::optional<POINT> click;
-    bool tickAfter = false;   // a first pick or first wild value: the next click waits for a tick
     bool afterTimeUp = false; // taken once the countdown has run out
     std::vector<RECT> skip;   // parts that follow real time on the page: left out there
     std::vector<int> sounds;
@@ -78,7 +72,7 @@ public:
         // until the countdown has moved on a tick.
         const bool guarded = m_view->m_bTimerRunning && m_view->m_nCountdownAtPick - m_view->m_nCountdown < 1;
         if (guarded) m_fixture.Tick();
-        Record(name, p, guarded, afterTimeUp);
+        Record(name, p, afterTimeUp);
     }
 
     // Lets the countdown run out (it stands at a hand boundary).
@@ -97,7 +91,6 @@ public:
             const Step& s = m_steps[i];
             json += (i ? "," : "") + std::string("{\"name\":\"") + s.name + "\",\"click\":" +
                     (s.click ? "[" + std::to_string(s.click->x) + "," + std::to_string(s.click->y) + "]" : "null") +
-                    ",\"tickAfter\":" + (s.tickAfter ? "true" : "false") +
                     ",\"afterTimeUp\":" + (s.afterTimeUp ? "true" : "false") +
                     ",\"skip\":[";
             for (size_t k = 0; k < s.skip.size(); ++k) json += (k ? "," : "") + Rect(s.skip[k]);
@@ -124,8 +117,8 @@ public:
     }
 
 private:
-    void Record(const std::string& name, std::optional<POINT> click, bool tickAfter = false, bool afterTimeUp = false) {
-        Step step{name, click, tickAfter, afterTimeUp, {}, {}};
+    void Record(const std::string& name, std::optional<POINT> click, bool afterTimeUp = false) {
+        Step step{name, click, afterTimeUp, {}, {}};
         // The running countdown's digits; and the wheel after a demonstration spin on the set-up
         // screen, which comes to rest where the real clock let it turn to.
         if (m_view->m_bTimerRunning) step.skip.push_back(m_view->m_rcCountdownText);
@@ -179,9 +172,9 @@ private:
     bool m_demoSpun = false;
 };
 
-// A hand of two numbered cards; the first is the one in slot `first` when given.
-void PlainHand(Player& p, const std::string& name, int first = -1) {
-    p.Click(name + "_pick", p.Slot(first >= 0 ? first : p.FullSlot(false)));
+// A hand of two numbered cards.
+void PlainHand(Player& p, const std::string& name) {
+    p.Click(name + "_pick", p.Slot(p.FullSlot(false)));
     p.Click(name + "_done", p.Slot(p.FullSlot(false)));
 }
 

@@ -23,13 +23,8 @@ EM_JS(char*, js_query, (const char* name), {
     stringToUTF8(value, text, size);
     return text;
 });
-EM_JS(void, js_show_message, (const char* text), {
-    document.body.replaceChildren();
-    const p = document.createElement('p');
-    p.id = 'message';
-    p.textContent = UTF8ToString(text);
-    document.body.appendChild(p);
-});
+// The page's one line instead of the board (index.html's sumbrixMessage).
+EM_JS(void, js_show_message, (const char* text), { sumbrixMessage(UTF8ToString(text)); });
 
 namespace {
 // The query as the desktop's command line: ?screen= is --screen, ?iteration-ns= --iteration-ns.
