@@ -91,7 +91,7 @@ build-web: deps-web
 	$(MAKE) --no-print-directory build-web-only
 # The page alone, from the resources the plain build has made.
 build-web-only:
-	$(WEB_ENV) emcmake cmake -S platform/host/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
+	$(WEB_ENV) emcmake cmake -S hosts/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 web: build-web
 	@echo "Sumbrix in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"

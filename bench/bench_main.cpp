@@ -1,6 +1,6 @@
 // The main of the benchmarks: a QApplication on the offscreen platform and SDL's dummy audio
 // driver unless the caller chose others, then Google Benchmark.
-#include "platform/host/desktop/desktop_host.h"
+#include "hosts/desktop/desktop_host.h"
 #include "platform/sound.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>

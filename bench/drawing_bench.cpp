@@ -1,7 +1,7 @@
 // What one drawing call costs on the view's framebuffer (1020x700, the 1024x768 screen's client):
 // a centred DrawText line, the StretchBlt of a card picture, and a FillRect of the whole client.
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/qt_dc.h"
+#include "hosts/desktop/qt_dc.h"
 #include "platform/bitmap.h"
 
 #include <benchmark/benchmark.h>

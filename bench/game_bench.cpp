@@ -6,8 +6,8 @@
 #include "game/vespol_view.h"
 #include "harness/game_fixture.h"
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/qt_frame_window.h"
-#include "platform/host/desktop/qt_view_widget.h"
+#include "hosts/desktop/qt_frame_window.h"
+#include "hosts/desktop/qt_view_widget.h"
 #include "platform/crt.h"
 #include "platform/window_impl.h"
 

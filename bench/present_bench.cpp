@@ -6,9 +6,9 @@
 #include "app/vespol_app.h"
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
+#include "hosts/desktop/qt_frame_window.h"
+#include "hosts/desktop/qt_view_widget.h"
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/qt_frame_window.h"
-#include "platform/host/desktop/qt_view_widget.h"
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>

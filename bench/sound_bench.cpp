@@ -1,7 +1,7 @@
 // What starting the wheel's click costs the user-interface thread: the wheel starts one at
 // every frame, a few milliseconds apart at the fastest speed, while it busy-waits.
 #include "platform/sound.h"
-#include "platform/host/desktop/sdl_audio.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "harness/wave_builder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // What the frame's icon costs at start-up: icon 128 built from its raw pixels (16 to 64 px), as
 // the frame takes it, against decoding the 32-px PNG of the same icon, which would also load
 // Qt's image plugins on its first use (a cost a loop cannot show: see docs/architecture.md).
-#include "platform/host/desktop/window_icon.h"
+#include "hosts/desktop/window_icon.h"
 #include "platform/resources.h"
 #include "res/resource_ids.h"
 

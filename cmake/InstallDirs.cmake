@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 # Games live in games/ under the prefix (/usr/games, /usr/local/games), which Debian's default
 # PATH holds for every user; the launcher runs the command by name.
 set(SUMBRIX_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the program")
-# The print module (platform/host/desktop/print_module.h) is the program's alone, so it goes in a
+# The print module (hosts/desktop/print_module.h) is the program's alone, so it goes in a
 # private folder of the architecture's library folder, which no library search looks in.
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(SUMBRIX_DEFAULT_PKGLIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/sumbrix)

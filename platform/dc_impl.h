@@ -73,7 +73,7 @@ private:
     FontSpec m_font;
 };
 
-// Backend entry points (platform/host/desktop/qt_dc.cpp).
+// Backend entry points (hosts/desktop/qt_dc.cpp).
 // A DC on a window's client area; it draws nothing when the window has no framebuffer.
 std::unique_ptr<DcImpl> OpenWindowDc(const CWnd* wnd);
 // The paint DC of WM_PAINT: while one is open, what client DCs draw is presented when the

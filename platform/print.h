@@ -5,8 +5,8 @@
 // a modal window over the frame rather than a view swapped into it.
 // The rules (which dialog when, the job's name, the page loop, what a failure shows) are plain
 // C++ in print_path.cpp; the dialogs and the printer are the host's (Host::Print). The desktop's
-// are Qt's, in a module the program loads when first asked to print (host/desktop/print_module/,
-// loaded by host/desktop/print_module_loader.cpp).
+// are Qt's, in a module the program loads when first asked to print (hosts/desktop/print_module/,
+// loaded by hosts/desktop/print_module_loader.cpp).
 #pragma once
 #include "platform/win_types.h"
 #include <functional>

@@ -2,8 +2,8 @@
 // menu bar and key from the resources, command routing, shell commands, dialogs and message boxes.
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
-#include "platform/host/desktop/qt_dialogs.h"
-#include "platform/host/desktop/qt_frame_window.h"
+#include "hosts/desktop/qt_dialogs.h"
+#include "hosts/desktop/qt_frame_window.h"
 #include "platform/command_line.h"
 #include "platform/messages.h"
 #include "platform/print.h"

@@ -1,6 +1,6 @@
 // Face names resolve to the installed fonts of their role, at the size the board was drawn with,
 // and every fixed text of the board fits its rectangle.
-#include "platform/host/desktop/qt_dc_fonts.h"
+#include "hosts/desktop/qt_dc_fonts.h"
 #include "platform/dc.h"
 #include "platform/font_roles.h"
 

@@ -5,12 +5,12 @@
 #include "app/vespol_app.h"
 #include "game/vespol_view.h"
 #include "harness/game_fixture.h"
+#include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/qt_view_widget.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/crt.h"
 #include "platform/emulated_screen.h"
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/desktop_host.h"
-#include "platform/host/desktop/qt_view_widget.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/text_renderer.h"
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A DC over a QPainter (the printer's page surface on the desktop host): device units are the
 // painter's, and it prints.
+#include "hosts/desktop/qt_dc.h"
 #include "platform/dc.h"
-#include "platform/host/desktop/qt_dc.h"
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>

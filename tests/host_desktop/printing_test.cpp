@@ -3,7 +3,7 @@
 // Letter, portrait and landscape.
 #include "app/vespol_doc.h"
 #include "game/game_test_support.h"
-#include "platform/host/desktop/print_module_loader.h"
+#include "hosts/desktop/print_module_loader.h"
 #include "platform/dc_impl.h"
 #include "platform/draw_surface.h"
 #include "platform/print.h"

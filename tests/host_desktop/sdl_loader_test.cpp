@@ -1,6 +1,6 @@
 // SDL2 is loaded at its first call and, on a machine where no sound device opens, unloaded when
 // its audio subsystem shuts down; a device once opened keeps it.
-#include "platform/host/desktop/sdl_audio.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "harness/wave_builder.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // facts, the one stored setting and the shell's print command.
 #include "app/shell_resources.h"
 #include "game/game_test_support.h"
-#include "platform/host/desktop/print_module_loader.h"
-#include "platform/host/desktop/qt_dialogs.h"
-#include "platform/host/desktop/qt_frame_window.h"
+#include "hosts/desktop/print_module_loader.h"
+#include "hosts/desktop/qt_dialogs.h"
+#include "hosts/desktop/qt_frame_window.h"
 #include "platform/command_line.h"
 #include "platform/messages.h"
 #include "platform/print.h"

@@ -2,7 +2,7 @@
 // and without a device, the samples that really reach the device (SDL's disk driver), and the
 // device closed while nothing plays and opened again, whole, for the next sound.
 #include "platform/sound.h"
-#include "platform/host/desktop/sdl_audio.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "platform/wave.h"

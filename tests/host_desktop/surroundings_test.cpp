@@ -2,7 +2,7 @@
 // paths it cannot write, document files it cannot open. None of them crashes, hangs or loses
 // the game in progress, and each message is one line that names the problem.
 #include "game/game_test_support.h"
-#include "platform/host/desktop/print_module_loader.h"
+#include "hosts/desktop/print_module_loader.h"
 #include "platform/command_line.h"
 #include "platform/crt.h"
 #include "platform/messages.h"

@@ -4,7 +4,7 @@
 #include "platform/framebuffer.h"
 #include "harness/board_like_picture.h"
 #include "platform/framebuffer_dc.h"
-#include "platform/host/desktop/qt_view_widget.h"
+#include "hosts/desktop/qt_view_widget.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

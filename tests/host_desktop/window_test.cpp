@@ -4,9 +4,9 @@
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
 #include "platform/framebuffer.h"
-#include "platform/host/desktop/qt_frame_window.h"
+#include "hosts/desktop/qt_frame_window.h"
 #include "platform/message_pump.h"
-#include "platform/host/desktop/qt_view_widget.h"
+#include "hosts/desktop/qt_view_widget.h"
 #include "platform/messages.h"
 #include "platform/window_impl.h"
 #include <QApplication>

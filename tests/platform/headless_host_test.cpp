@@ -3,7 +3,7 @@
 // every change the view draws is presented; the frame's caption and icon are the host's.
 #include "harness/game_fixture.h"
 #include "harness/test_windows.h"
-#include "platform/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/message_pump.h"
 #include "platform/messages.h"
 #include <gtest/gtest.h>

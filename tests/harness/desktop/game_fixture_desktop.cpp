@@ -1,9 +1,9 @@
 // The fixture's start and presses on the desktop host: the real window shows the client area
 // one to one, and a press is Qt's mouse events on the view's widget.
 #include "harness/game_fixture.h"
+#include "hosts/desktop/qt_frame_window.h"
+#include "hosts/desktop/qt_view_widget.h"
 #include "platform/emulated_screen.h"
-#include "platform/host/desktop/qt_frame_window.h"
-#include "platform/host/desktop/qt_view_widget.h"
 #include "platform/window_impl.h"
 #include <QApplication>
 #include <QMenuBar>

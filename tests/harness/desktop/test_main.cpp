@@ -1,7 +1,7 @@
 // The main of the desktop host's test programs: the desktop host and one QApplication on the
 // offscreen platform, then GoogleTest. A fixture builds the game's windows on top of it.
-#include "platform/host/desktop/desktop_host.h"
-#include "platform/host/desktop/print_module_loader.h"
+#include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/print_module_loader.h"
 #include "platform/sound.h"
 #include "platform/test_api.h"
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The fixture's start and presses on the headless host: the view's framebuffer is the client
 // area one to one, and a press is scripted input on it.
 #include "harness/game_fixture.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/emulated_screen.h"
-#include "platform/host/headless/headless_host.h"
 
 bool GameFixture::Start(CWinApp& app, SIZE client) {
     m_app = &app;

@@ -1,6 +1,6 @@
 // The main of the headless test programs: the headless host, then GoogleTest. No display, no
 // sound device, no toolkit.
-#include "platform/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/sound.h"
 #include <gtest/gtest.h>
 

@@ -1,0 +1,252 @@
+// The view's real window; see qt_view_widget.h.
+#include "hosts/desktop/qt_view_widget.h"
+#include "platform/prefault.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "platform/window_impl.h"
+#include <QBackingStore>
+#include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+#include <cmath>
+#include <thread>
+
+namespace platform {
+namespace {
+constexpr UINT MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
+
+std::vector<QtViewWidget*>& Registry() {
+    static std::vector<QtViewWidget*> all;
+    return all;
+}
+} // namespace
+
+QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
+    : QWidget(parent), m_view(view), m_client(client) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+    m_fb.Resize(client.cx, client.cy, 1);
+    m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
+        QRegion region;
+        for (const RECT& r : changed) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        PresentRegion(region);
+    });
+    Registry().push_back(this);
+}
+
+QtViewWidget::~QtViewWidget() { std::erase(Registry(), this); }
+
+const std::vector<QtViewWidget*>& QtViewWidget::All() { return Registry(); }
+
+int QtViewWidget::DeviceWidth() const { return int(std::lround(width() * devicePixelRatioF())); }
+int QtViewWidget::DeviceHeight() const { return int(std::lround(height() * devicePixelRatioF())); }
+
+Presentation QtViewWidget::CurrentPresentation() const {
+    return Presentation::Fit(m_client, DeviceWidth(), DeviceHeight());
+}
+
+void QtViewWidget::PrepareRenderScale(int deviceWidth, int deviceHeight) {
+    const Presentation p = Presentation::Fit(m_client, deviceWidth, deviceHeight);
+    m_fb.Resize(m_client.cx, m_client.cy, p.RenderScale());
+}
+
+std::optional<POINT> QtViewWidget::ClientPointAt(QPointF logical) const {
+    const qreal dpr = devicePixelRatioF();
+    return CurrentPresentation().ToClient(int(std::floor(logical.x() * dpr)), int(std::floor(logical.y() * dpr)));
+}
+
+QPointF QtViewWidget::WidgetPointOf(POINT client) const {
+    const RECT d = CurrentPresentation().ToDevice(RECT{client.x, client.y, client.x + 1, client.y + 1});
+    const qreal dpr = devicePixelRatioF();
+    return QPointF((d.left + d.right) / 2.0 / dpr, (d.top + d.bottom) / 2.0 / dpr);
+}
+
+void QtViewWidget::InvalidateUnder(const QRect& widgetRect) {
+    const qreal dpr = devicePixelRatioF();
+    const Presentation p = CurrentPresentation();
+    const QRect device(QPoint(int(std::floor(widgetRect.left() * dpr)), int(std::floor(widgetRect.top() * dpr))),
+                       QPoint(int(std::ceil((widgetRect.right() + 1) * dpr)) - 1,
+                              int(std::ceil((widgetRect.bottom() + 1) * dpr)) - 1));
+    const QRect shown = device.intersected(QRect(p.left, p.top, p.width, p.height));
+    if (shown.isEmpty()) return;
+    const std::optional<POINT> tl = p.ToClient(shown.left(), shown.top());
+    const std::optional<POINT> br = p.ToClient(shown.right(), shown.bottom());
+    if (!tl || !br) return;
+    const RECT rc{tl->x, tl->y, br->x + 1, br->y + 1};
+    m_view->InvalidateRect(&rc, TRUE);
+}
+
+// The changed client rectangles go to the screen now, even while a handler blocks.
+void QtViewWidget::PresentRegion(const QRegion& changed) {
+    if (!isVisible()) return;
+    const Presentation p = CurrentPresentation();
+    const qreal dpr = devicePixelRatioF();
+    QRegion widgetRegion;
+    for (const QRect& r : changed) {
+        const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
+        const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
+        widgetRegion += QRect(tl, br - QPoint(1, 1));
+    }
+    repaint(widgetRegion);
+}
+
+// Every paint, whether our present or the display server's exposure, repaints its area from
+// the framebuffer, device pixel by device pixel, margins white. Drawn in device pixels from the
+// widget's device origin, rounded as Qt rounds it, so nothing is smoothed or left unpainted.
+void QtViewWidget::paintEvent(QPaintEvent* event) {
+    QImage* fresh = FreshBackingStore();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The scale of the device painted on: the screen's, or a picture's when rendered into one.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal dpr = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QPointF shift = (QPointF(qRound(origin.x()), qRound(origin.y())) - origin) / dpr;
+    painter.setTransform(QTransform::fromTranslate(shift.x(), shift.y()).scale(1 / dpr, 1 / dpr));
+    const Presentation p = Presentation::Fit(m_client, qRound(width() * dpr), qRound(height() * dpr));
+    for (const QRect& r : event->region()) {
+        // One device pixel more on each side: an edge pixel Qt rounds into this widget is painted.
+        const QRect device(QPoint(int(std::floor(r.left() * dpr)) - 1, int(std::floor(r.top() * dpr)) - 1),
+                           QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
+        PaintDevicePixels(painter, p, device, QSize(qRound(width() * dpr), qRound(height() * dpr)), fresh);
+        fresh = nullptr;
+    }
+}
+
+// The window's picture that Qt paints into is new at the first paint and after a resize (a
+// buffer of shared memory with the display server); its pages are made ready in one call
+// before the board is written into it (by the threads that write it, each its own rows), once
+// for each new picture. Null when the picture is not new.
+QImage* QtViewWidget::FreshBackingStore() {
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const auto key = std::make_pair(static_cast<const void*>(image->constBits()), image->sizeInBytes());
+    if (key == m_prefaulted) return nullptr;
+    m_prefaulted = key;
+    return image;
+}
+
+// Scaled, a large area is the slowest present there is (a maximised frame on a 1920x1080 screen:
+// 1.6 million device pixels, each weighed from up to four framebuffer pixels). Where the painter
+// paints into a picture of 32-bit pixels at a whole-pixel offset (the window's backing store on
+// X11, on Wayland, offscreen), the pixels are written there in place, and a large area is split
+// between this thread and a helper, each writing its own rows; otherwise (any other device)
+// false, and the bands go through the painter. Only the view's own pixels are written.
+bool QtViewWidget::PaintInPlace(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                                bool fresh) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    if (!target || target->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(target);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QTransform toImage = painter.deviceTransform();
+    if (toImage.type() > QTransform::TxTranslate) return false;
+    const QPoint offset(qRound(toImage.dx()), qRound(toImage.dy()));
+    if (QPointF(offset) != QPointF(toImage.dx(), toImage.dy())) return false;
+    const QRect area = device.intersected(QRect(QPoint(0, 0), own)).intersected(image->rect().translated(-offset));
+    if (area.isEmpty()) return true;
+
+    const Framebuffer::Columns columns = m_fb.ShownColumns(p, area.left(), area.width());
+    // The picture's memory, taken once here: bits() may detach the picture, so the helper thread
+    // below must not call it.
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    uchar* first = bits + qsizetype(area.top() + offset.y()) * stride + qsizetype(area.left() + offset.x()) * 4;
+    const auto show = [&](int top, int rows) {
+        if (fresh) PrefaultForWriting(bits + qsizetype(top + offset.y()) * stride, size_t(rows * stride));
+        m_fb.Show(p, columns, top, rows, reinterpret_cast<Pixel*>(first + qsizetype(top - area.top()) * stride),
+                  stride / qsizetype(sizeof(Pixel)));
+    };
+    constexpr qint64 kSplitPixels = 256 * 1024;   // below this a helper thread costs more than it saves
+    if (qint64(area.width()) * area.height() < kSplitPixels) {
+        show(area.top(), area.height());
+        return true;
+    }
+    const int half = area.height() / 2;
+    std::thread helper(show, area.top() + half, area.height() - half);
+    show(area.top(), half);
+    helper.join();
+    return true;
+}
+
+// Shown at its own scale, the framebuffer is copied straight; otherwise its device pixels are
+// made in bands of rows, so the scratch picture stays small however large the window.
+void QtViewWidget::PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                                     QImage* fresh) {
+    if (!m_fb.Blank() && !m_fb.ShownOneToOne(p) && PaintInPlace(painter, p, device, own, fresh != nullptr)) return;
+    if (fresh) PrefaultForWriting(fresh->bits(), size_t(fresh->sizeInBytes()));
+    if (m_fb.Blank()) {   // white everywhere, before the first paint has drawn anything
+        painter.fillRect(device, Qt::white);
+        return;
+    }
+    if (m_fb.ShownOneToOne(p)) {
+        const QRect shown(p.left, p.top, p.width, p.height);
+        const QRect inside = device.intersected(shown);
+        const ConstPixelRows rows = std::as_const(m_fb).Rows();
+        // One framebuffer pixel per device pixel.
+        const QImage pixels(reinterpret_cast<const uchar*>(rows.pixels), rows.width, rows.height,
+                            qsizetype(rows.stride) * qsizetype(sizeof(Pixel)), QImage::Format_RGB32);
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), pixels, inside.translated(-p.left, -p.top));
+        for (const QRect& margin : QRegion(device) - shown) painter.fillRect(margin, Qt::white);
+        return;
+    }
+    constexpr int kBandRows = 64;
+    if (m_scratch.width() < device.width() || m_scratch.height() < kBandRows) {
+        m_scratch = QImage(std::max(device.width(), m_scratch.width()), kBandRows, QImage::Format_RGB32);
+    }
+    const Framebuffer::Columns columns = m_fb.ShownColumns(p, device.left(), device.width());
+    for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+        const QRect band(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top));
+        m_fb.Show(p, columns, band.top(), band.height(), reinterpret_cast<Pixel*>(m_scratch.bits()),
+                  m_scratch.bytesPerLine() / qsizetype(sizeof(Pixel)));
+        painter.drawImage(band.topLeft(), m_scratch, QRect(QPoint(0, 0), band.size()));
+    }
+}
+
+void QtViewWidget::PostMouse(UINT message, QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const std::optional<POINT> pt = ClientPointAt(event->position());
+    if (!pt) return;   // in the margins: outside the emulated client area
+    UINT flags = MK_LBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    TheMessageLoop().queue.Post(Message{m_view, message, flags, *pt});
+}
+
+void QtViewWidget::mousePressEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDOWN, event); }
+
+// A fast second press comes from Qt as a double click only; it is a message of its own.
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDBLCLK, event); }
+
+// A new real size only rescales the presentation; the client size stays the emulated one.
+void QtViewWidget::resizeEvent(QResizeEvent*) {
+    const int scale = CurrentPresentation().RenderScale();
+    if (scale != m_fb.Scale()) m_fb.Resize(m_client.cx, m_client.cy, scale);
+}
+
+QtViewWidget* ViewWidgetOf(const CWnd* wnd) {
+    if (!wnd || !wnd->Impl()->native) return nullptr;
+    return dynamic_cast<QtViewWidget*>(wnd->Impl()->native.get());
+}
+
+QWidget* TopLevelWidgetOf(const CWnd* wnd) {
+    for (const CWnd* w = wnd; w; w = w->GetParent()) {
+        if (QWidget* widget = dynamic_cast<QWidget*>(w->Impl()->native.get())) return widget->window();
+    }
+    return nullptr;
+}
+
+void InvalidateViewsUnder(const QRect& globalRect) {
+    for (QtViewWidget* view : QtViewWidget::All()) {
+        if (!view->isVisible()) continue;
+        const QRect local(view->mapFromGlobal(globalRect.topLeft()), globalRect.size());
+        view->InvalidateUnder(local.intersected(view->rect()));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+// The view's real window: a QWidget that shows the view's framebuffer scaled to fit (keeping
+// the aspect ratio, centred) and turns presses on it into the view's mouse messages.
+#pragma once
+#include "platform/framebuffer.h"
+#include "hosts/desktop/native_window.h"
+#include "platform/emulated_screen.h"
+#include <QImage>
+#include <QWidget>
+#include <optional>
+#include <utility>
+
+class CWnd;
+class QPainter;
+
+namespace platform {
+
+class QtViewWidget : public QWidget, public NativeWindow {
+    Q_OBJECT
+public:
+    QtViewWidget(CWnd* view, SIZE client, QWidget* parent);
+    ~QtViewWidget() override;
+
+    CWnd* View() const { return m_view; }
+    Framebuffer& Fb() { return m_fb; }
+    Framebuffer* Pixels() override { return &m_fb; }
+
+    void SetCaption(const std::string&) override {}
+    void Show(int) override { show(); }
+    bool IsVisible() const override { return isVisible(); }
+
+    // How the client area sits in this widget now, in device pixels.
+    Presentation CurrentPresentation() const;
+    // Renders at the scale a real area of this many device pixels will show (before showing).
+    void PrepareRenderScale(int deviceWidth, int deviceHeight);
+    // The client pixel under a widget position, or none in the margins.
+    std::optional<POINT> ClientPointAt(QPointF logical) const;
+    // The middle of a client pixel, in widget coordinates (for tests that press on it).
+    QPointF WidgetPointOf(POINT client) const;
+    // Asks for a WM_PAINT, with erase, of the client area under a rectangle of this widget.
+    void InvalidateUnder(const QRect& widgetRect);
+
+    // Every view widget alive, for presenting.
+    static const std::vector<QtViewWidget*>& All();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PresentRegion(const QRegion& changed);
+    // `own`: the view's size in the device pixels painted on.
+    // `fresh`: the window's new picture, whose pages are to be made ready first (else null).
+    void PaintDevicePixels(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own,
+                           QImage* fresh);
+    QImage* FreshBackingStore();
+    bool PaintInPlace(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own, bool fresh);
+    void PostMouse(UINT message, QMouseEvent* event);
+    int DeviceWidth() const;
+    int DeviceHeight() const;
+
+    CWnd* m_view;
+    SIZE m_client;
+    Framebuffer m_fb;
+    QImage m_scratch;   // a band of device pixels on their way to the screen
+    std::pair<const void*, qsizetype> m_prefaulted{nullptr, 0};   // the window's picture made ready
+};
+
+// The view widget behind a window, or null.
+QtViewWidget* ViewWidgetOf(const CWnd* wnd);
+// The top-level Qt window a window lives in (for owners of dialogs), or null.
+QWidget* TopLevelWidgetOf(const CWnd* wnd);
+// After a modal window at globalRect (screen coordinates) closes: the views it covered repaint.
+void InvalidateViewsUnder(const QRect& globalRect);
+
+} // namespace platform
