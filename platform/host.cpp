@@ -1,6 +1,7 @@
 // The installed host and the registry of real windows; see host.h.
 #include "platform/host.h"
 #include "platform/framebuffer.h"
+#include "platform/sound.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,12 @@ void Host::PauseUntil(int64_t deadlineNs) {
     }
 }
 
-void InstallHost(Host* host) { g_host = host; }
+void InstallHost(Host* host) {
+    // The sound device and the thread that closes it when idle belong to the host that opened
+    // them: ended before another host (the tests') takes over, never left reading the old one.
+    if (g_host && g_host != host) ShutdownSound();
+    g_host = host;
+}
 bool HasHost() { return g_host != nullptr; }
 
 Host& TheHost() {
