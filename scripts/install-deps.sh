@@ -37,6 +37,8 @@ TEST=(
   # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
   # they drive headless, and Firefox ESR, whose headless screenshot must show the board
   emscripten python3-fonttools chromium firefox-esr
+  # npm, which installs the tests' puppeteer-core (Debian's nodejs comes without it)
+  npm
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
@@ -71,6 +73,8 @@ esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # An npm that came with another Node.js (one with npm inside) serves as well as Debian's.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
