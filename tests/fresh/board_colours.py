@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tells whether a screenshot shows the board: the card backs' red and the panels' blue, counted
 as the browser tests count them. Prints the counts; exits 0 when both are there in quantity,
-1 when not, 2 when the file is no binary PPM.
+1 when not, 2 when the file is no binary PPM (8 or 16 bits a sample, as ImageMagick writes).
 
   board_colours.py SHOT.ppm
 """
@@ -25,10 +25,13 @@ def read_ppm(path):
             end += 1
         fields.append(data[pos:end])
         pos = end
-    if fields[0] != b'P6' or fields[3] != b'255':
-        raise ValueError('not an 8-bit binary PPM')
+    if fields[0] != b'P6' or fields[3] not in (b'255', b'65535'):
+        raise ValueError('not a binary PPM of 8 or 16 bits a sample')
     width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + 3 * width * height]
+    if fields[3] == b'255':
+        return width, height, data[pos + 1:pos + 1 + 3 * width * height]
+    # 16 bits a sample, most significant byte first: the high bytes are the 8-bit values
+    return width, height, data[pos + 1:pos + 1 + 6 * width * height:2]
 
 
 def main():

@@ -132,6 +132,8 @@ make_root() {
     shift
     mkdir "$root"
     tar -xf "$work/base.tar" -C "$root"
+    # The machine's name resolves, as the Debian installer leaves it (sudo looks it up).
+    printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
     if [ $# -gt 0 ]; then
         say "$name: installing $* as root, before the newcomer's commands"
         in_root "$root" "$LIMIT_ROOT" env DEBIAN_FRONTEND=noninteractive sh -c \
@@ -221,7 +223,8 @@ rm -rf --one-file-system "${work:?}/gtest"
 
 # The newcomer's whole path: `make test` on the empty root, then `make run`.
 make_root fresh
-say "fresh: make test (as $user)"
+# The machine's load beside the run, which the phase table's times depend on.
+say "fresh: make test (as $user); load average $(cut -d' ' -f1-3 /proc/loadavg)"
 test_start=$EPOCHREALTIME
 {
     st=0
@@ -232,12 +235,14 @@ test_start=$EPOCHREALTIME
     stamp "$work/fresh.test.log"
 st=$(cat "$work/fresh.test.status")
 test_s=$(awk -v a="$test_start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
-say "fresh: make test left with status $st after $test_s s"
+say "fresh: make test left with status $st after $test_s s; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$here/phases.py" "$work/fresh.test.log" "$work/fresh" || true
-[ $st -eq 0 ] || fail "fresh: make test failed (log: $work/fresh.test.log)"
+# A failed `make test` fails the check, after `make run` has been tried all the same.
+[ $st -eq 0 ] || say "fresh: make test FAILED (log: $work/fresh.test.log); make run is checked all the same"
 if grep -q '^ *[0-9.]* skipped: ' "$work/fresh.test.log"; then
     say "fresh: tests skipped for the newcomer:"
     grep '^ *[0-9.]* skipped: ' "$work/fresh.test.log"
 fi
 run_until_board fresh
+[ $st -eq 0 ] || fail "fresh: make test failed (log: $work/fresh.test.log)"
 say "passed: both roots, the README's commands as $user"
