@@ -5,9 +5,9 @@ seconds since the check began) and the apt logs of the root it ran in.
   phases.py TEST.log [ROOT]
 
 A phase runs from the first line that marks its start to the first line after that which marks
-its end; the two lanes' phases overlap. The apt rows split each apt-get install of the run into
-its download (until dpkg's first unpack) and dpkg's unpacking and configuring, from ROOT's
-/var/log/apt/history.log and /var/log/dpkg.log.
+its end; the two lanes' phases overlap. The apt line splits make test's apt-get install into
+the package lists and downloads and dpkg's unpacking and configuring, from ROOT's
+/var/log/apt/history.log.
 """
 import datetime
 import os
@@ -52,14 +52,14 @@ def span(lines, start, end):
 
 
 def apt_rows(root):
+    """(packages, seconds of dpkg) of each install by scripts/install-deps.sh: apt writes an
+    install's Start-Date when its downloads are done and dpkg begins, its End-Date when dpkg is."""
     def when(s):
         return datetime.datetime.strptime(s.strip(), '%Y-%m-%d  %H:%M:%S')
     try:
         history = open(os.path.join(root, 'var/log/apt/history.log')).read()
-        dpkg = [l for l in open(os.path.join(root, 'var/log/dpkg.log'))]
     except OSError:
         return []
-    unpacks = [datetime.datetime.strptime(l[:19], '%Y-%m-%d %H:%M:%S') for l in dpkg]
     rows = []
     for entry in history.split('\n\n'):
         start = re.search(r'^Start-Date: (.*)$', entry, re.M)
@@ -68,10 +68,7 @@ def apt_rows(root):
         # the installs of scripts/install-deps.sh, not those that made the root
         if not (start and end and install) or 'DPkg::Lock::Timeout' not in entry:
             continue
-        t0, t1 = when(start.group(1)), when(end.group(1))
-        first = next((u for u in unpacks if t0 <= u <= t1), t1)
-        count = install.group(1).count('(')
-        rows.append((count, (first - t0).seconds, (t1 - first).seconds))
+        rows.append((install.group(1).count('('), (when(end.group(1)) - when(start.group(1))).seconds))
     return rows
 
 
@@ -92,10 +89,16 @@ def main():
         else:
             print(f'| {name} | {s[0] - t0:.0f} | {s[1] - t0:.0f} | {s[1] - s[0]:.0f} |')
     print(f'| **make test, whole** | 0 | {lines[-1][0] - t0:.0f} | **{lines[-1][0] - t0:.0f}** |')
-    if len(sys.argv) > 2:
-        for count, download, unpack in apt_rows(sys.argv[2]):
-            print(f'apt-get install of {count} packages: download {download} s, '
-                  f'unpack and configure {unpack} s')
+    # The first install is make test's own; what its apt phase spent outside dpkg went on the
+    # package lists and the downloads.
+    rows = apt_rows(sys.argv[2]) if len(sys.argv) > 2 else []
+    apt = span(lines, PHASES[0][1], PHASES[0][2])
+    if rows and apt and apt[1] is not None:
+        count, dpkg = rows[0]
+        print(f'apt: {count} packages; lists and downloads {apt[1] - apt[0] - dpkg:.0f} s, '
+              f'dpkg (unpack, configure, triggers) {dpkg} s')
+    for count, dpkg in rows[1:]:
+        print(f'apt during the tests: {count} packages, dpkg {dpkg} s')
     return 0
 
 
