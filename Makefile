@@ -65,7 +65,7 @@ deps-test:
 # The plain build as `make test` makes it: the program, its print module and the end-to-end
 # tests (the tests need their libraries: `make test` installs them). The headless tests are left
 # out (-DSUMBRIX_HEADLESS_TESTS=ON puts them in), and so are the benchmarks (`make bench`).
-PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_TESTS=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 build: build-plain
 build-plain:
 	$(PLAIN_CONFIGURE)
@@ -86,7 +86,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 deps-web:
 	@scripts/install-deps.sh web
 build-web: deps-web
-	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS)
+	$(GAME_CONFIGURE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources
 	$(MAKE) --no-print-directory build-web-only
 # The page alone, from the resources the plain build has made.
@@ -99,7 +99,7 @@ web: build-web
 
 .PHONY: bench
 bench: deps-test
-	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_TESTS=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DSUMBRIX_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix_bench
 
 # The browser edition in headless Chromium: bytes of a first visit, navigation to the board on
@@ -112,8 +112,11 @@ bench-web: build-web-only
 	[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
 
+# The game alone, as `make run`, `make package` and `make web` build it: the tests and benchmarks
+# are not configured, so whatever test packages are installed or missing cannot stop it.
+GAME_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_TESTS=OFF -DSUMBRIX_REQUIRE_TESTS=OFF -DSUMBRIX_BENCH=OFF
 build-game:
-	cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_REQUIRE_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+	$(GAME_CONFIGURE) $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
 
 SANITIZER_CONFIGURE = -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_BENCH=OFF -DSUMBRIX_RESGEN=$(abspath $(BUILD))/tools/resgen $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
@@ -144,7 +147,7 @@ package: deps build-game
 # Every picture at 1x and 3x in one PNG, to judge the artwork at a glance.
 .PHONY: contact-sheet
 contact-sheet: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	$(GAME_CONFIGURE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target contact_sheet
 
 # Sumbrix against KPatience, AisleRiot and a bare Qt 6 window, started in turn in Xvfb servers
@@ -155,6 +158,14 @@ PEER_RUNS ?= 10
 PEER_FULL_RUNS ?= 3
 .PHONY: bench-peers
 bench-peers: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	$(GAME_CONFIGURE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
 	bench/peers/run.sh $(BUILD) $(PEER_RUNS) $(PEER_FULL_RUNS)
+
+# The README's commands on an empty Debian 12 root, as a newcomer with sudo runs them: `make run`
+# to the board (on a root with GoogleTest and without stb_truetype, and again after `make test`),
+# and `make test` to its end, with its phase table (tests/fresh/check_fresh.sh). Needs root (or
+# sudo) and about 30 minutes; 77 from the script (this machine cannot make a root) is a skip.
+.PHONY: check-fresh
+check-fresh:
+	@tests/fresh/check_fresh.sh; st=$$?; [ $$st -eq 77 ] || exit $$st

@@ -25,7 +25,9 @@ PACKAGE=(dpkg-dev file)
 # The browser edition: Debian's emscripten (its compiler, no download at build time), the text
 # rasteriser's one header, Python for the resource arrays and the local web server, and fontTools
 # for the faces cut down to the game's glyphs.
-WEB=(emscripten libstb-dev python3 python3-fonttools)
+# (python3-munkres meets fontTools' need of an assignment solver, which apt would otherwise meet
+# with SciPy: with it, 27 packages and 370 MB less to unpack, the Boost headers among them.)
+WEB=(emscripten libstb-dev python3 python3-fonttools python3-munkres)
 
 # Only the tests use these; none of it is needed to build or play the game.
 TEST=(
@@ -36,7 +38,9 @@ TEST=(
   libstb-dev
   # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
   # they drive headless, and Firefox ESR, whose headless screenshot must show the board
-  emscripten python3-fonttools chromium firefox-esr
+  emscripten python3-fonttools python3-munkres chromium firefox-esr
+  # npm, which installs the tests' puppeteer-core (Debian's nodejs comes without it)
+  npm
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
@@ -71,6 +75,8 @@ esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # An npm that came with another Node.js (one with npm inside) serves as well as Debian's.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
