@@ -52,7 +52,6 @@ EM_JS(void, js_wake, (), { if (sumbrix.wake) sumbrix.wake(); });
 
 namespace platform {
 namespace {
-constexpr UINT MK_LBUTTON = 0x0001;
 
 // The menu bar as the page draws it: [{text, items: [{text, id} or {} for a separator]}].
 std::string MenuJson(const MenuResource& menu) {
