@@ -89,8 +89,9 @@ int CVespolView::KeyFocusIndex(const std::vector<KeyTarget>& targets) const {
     if (IsCard(m_strKeyFocus)) {
         const int slot = CardSlot(m_strKeyFocus);
         for (int d = 1; d < 40; ++d) {
-            if (slot + d < 40 && m_bSlotFull[slot + d] == 1) return at("card-" + std::to_string(slot + d));
-            if (slot - d >= 0 && m_bSlotFull[slot - d] == 1) return at("card-" + std::to_string(slot - d));
+            for (const int near : {slot + d, slot - d}) {
+                if (const int i = at("card-" + std::to_string(near)); i >= 0) return i;
+            }
         }
     }
     // Otherwise the phase's main control: the first card of the row, or the first box.
