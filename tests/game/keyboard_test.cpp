@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+namespace keyboard_test {   // its own names, also where the test files are compiled as one
 namespace {
 
 bool SaidHas(const std::vector<std::string>& said, const std::string& words) {
@@ -324,3 +325,5 @@ TEST(AccessibilityWords, LivePartsThatChangedAreSaid) {
     EXPECT_EQ(platform::WordsForChange(before, after),
               (std::vector<std::string>{"Total Score: 12", "Result: 12", "Hand 2 of 7."}));
 }
+
+} // namespace keyboard_test
