@@ -107,9 +107,11 @@ bool CVespolView::DescribeForAccessibility(platform::AccessibleDescription& out)
     // The row, its value strip, and the lines under it.
     addTargets(isCard);
     addTargets([](const KeyTarget& t) { return t.id.rfind("box-", 0) == 0; });
-    add("hints", AccessibleRole::Text, "", shown(RECT{m_rcHintLine.left, m_rcHintLine.top, m_rcHintLine.right,
-                                                      m_rcMessageLine.bottom}),
-        m_rcHintLine, false);
+    // A wild card's message takes the second hint's line and runs on into the prompt's.
+    const bool wild = m_nPhase == kPhaseFirstWild || m_nPhase == kPhaseSecondWild;
+    const RECT hints{m_rcHintLine.left, m_rcHintLine.top, m_rcHintLine.right,
+                     wild ? m_rcHintLine.bottom : m_rcMessageLine.bottom};
+    add("hints", AccessibleRole::Text, "", shown(hints), hints, false);
 
     // The hand: the picks, the wheel and its operation, the result.
     const bool firstShown = shown(m_rcFirstLabel) == "FIRST PICK";
@@ -130,7 +132,9 @@ bool CVespolView::DescribeForAccessibility(platform::AccessibleDescription& out)
         m_rcSecondCard, true);
     add("result", AccessibleRole::Text, "Result", SpokenText(shown(m_rcResult)), m_rcResult, true);
 
-    add("prompt", AccessibleRole::Text, "", shown(m_rcPromptLine), m_rcPromptLine, true);
+    const RECT prompt{m_rcPromptLine.left, wild ? m_rcMessageLine.top : m_rcPromptLine.top, m_rcPromptLine.right,
+                      m_rcPromptLine.bottom};
+    add("prompt", AccessibleRole::Text, "", shown(prompt), prompt, true);
 
     if (focus >= 0) out.focus = targets[focus].id == "board" ? "game" : targets[focus].id;
     out.showFocus = m_bKeysUsed == 1;

@@ -294,8 +294,7 @@ TEST_F(KeyboardTest, AWildCardAsksForItsValueAndTheStripTakesDigitsOrTheCursor) 
     ASSERT_EQ(view->m_nPhase, kPhaseFirstWild);
     EXPECT_EQ(Value("first-card"), "wild card, choose its value");
     EXPECT_TRUE(SaidHas(Said(), "CONGRATULATIONS! YOU GOT A WILD CARD. SELECT A VALUE FROM ONE OF THE BOXES ABOVE BY "
-                                 "CLICKING ON IT NOW") ||
-                SaidHas(Said(), "ONE OF THE BOXES ABOVE BY CLICKING ON IT NOW"));
+                                 "CLICKING ON IT NOW"));
     EXPECT_EQ(Description().focus, "box-1");
     fixture.Tick();
     // Escape forgets a typed minus; the cursor picks the strip's fourth box.
