@@ -4,9 +4,12 @@
 // OnTimer (countdown ticks); everything else is an operation on its own members.
 #pragma once
 #include "board/sound_player.h"
+#include "platform/accessibility.h"
 #include "platform/afx.h"
 #include "res/resource_ids.h"
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Phases of play. 1, 7 and 8 are never used.
 enum : int {
@@ -164,6 +167,33 @@ public:
     // 1 between a set end and the click that starts hand 0 of the new set: both that state
     // and the end of hand 0 have phase 6 and hand number 0.
     int m_bSetEnded;
+
+    // --- Keyboard play and what a screen reader is told: the 1998 game had neither. Every key
+    // that acts hands the point of a control to OnLButtonDown, so a key obeys the rules a click
+    // does. ---
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    bool DescribeForAccessibility(platform::AccessibleDescription& out) const override;
+    // A control a key can reach: a card of the row, a set-up button, a box of the value strip,
+    // or the whole board where any click will do.
+    struct KeyTarget {
+        std::string id;   // "card-7", "countdown-up", "box-12", "board"
+        RECT rect;        // what the cursor outlines
+        CPoint point;     // where the key clicks
+        int group;        // Up and Down move between groups, Left and Right within one
+    };
+    std::vector<KeyTarget> KeyTargets() const;
+    // The target under the cursor: the one last moved to while it is still there, else the
+    // nearest card to it, else the first of the phase's targets; -1 when there are none.
+    int KeyFocusIndex(const std::vector<KeyTarget>& targets) const;
+    void MoveKeyFocus(int step, bool acrossGroups);
+    void PressKeyTarget(const std::string& id);
+    std::string SpokenPart(const char* id) const;
+    std::string m_strKeyFocus;     // the target the cursor was last put on
+    int m_bKeysUsed = 0;           // a key has been used: the cursor is shown
+    int m_bWildMinus = 0;          // '-' typed on the value strip: the next digit is negative
+    int m_bKeyPressArmed = 0;      // the last key pressed a target and the cursor has not moved since
+    LONG m_timeKeyPress = 0;       // when it did (the message's time)
 
 private:
     // The client DC of the operation in progress; routines that draw within an operation

@@ -98,6 +98,25 @@ std::vector<RECT> Framebuffer::TextInks() const {
     return inks;
 }
 
+std::string Framebuffer::TextShownIn(const RECT& logical) const {
+    std::vector<const TextRun*> inside;
+    for (const TextRun& run : m_texts) {
+        const int x = (run.ink.left + run.ink.right) / 2, y = (run.ink.top + run.ink.bottom) / 2;
+        if (!IsEmpty(run.ink) && logical.left <= x && x < logical.right && logical.top <= y && y < logical.bottom) {
+            inside.push_back(&run);
+        }
+    }
+    std::sort(inside.begin(), inside.end(), [](const TextRun* a, const TextRun* b) {
+        return a->ink.top != b->ink.top ? a->ink.top < b->ink.top : a->ink.left < b->ink.left;
+    });
+    std::string text;
+    for (const TextRun* run : inside) {
+        if (!text.empty()) text += ' ';
+        text += run->key.substr(0, run->key.find('\x1f'));
+    }
+    return text;
+}
+
 void Framebuffer::NoteText(std::string key, const RECT& ink) {
     if (!TextAlreadyShown(key, ink)) m_texts.push_back(TextRun{std::move(key), ink});
 }

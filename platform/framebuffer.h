@@ -50,6 +50,10 @@ public:
     // The ink of every run intact on the picture, in logical pixels (where hosts' pictures may
     // differ: each host rasterises text with its own font engine).
     std::vector<RECT> TextInks() const;
+    // The text intact on the picture within a logical rectangle (each run whose ink centre lies
+    // in it), top to bottom and left to right, runs joined by a space: what a reader of the
+    // screen sees there.
+    std::string TextShownIn(const RECT& logical) const;
     // Something else is drawn over a logical rectangle: text runs under it are no longer intact.
     void DrawnOver(const RECT& logical);
     // Hands the changed area to the presenter (the window) and forgets it; returns at once

@@ -1,5 +1,6 @@
 // The installed host and the registry of real windows; see host.h.
 #include "platform/host.h"
+#include "platform/accessibility.h"
 #include "platform/framebuffer.h"
 #include "platform/sound.h"
 #include <algorithm>
@@ -28,6 +29,16 @@ void Host::PauseUntil(int64_t deadlineNs) {
     const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000), static_cast<long>(deadlineNs % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
+}
+
+HostAccessibility& Host::Accessibility() {
+    class Nobody final : public HostAccessibility {
+    public:
+        bool Wanted() const override { return false; }
+        void Update(CWnd*, const AccessibleDescription&, const std::vector<std::string>&) override {}
+    };
+    static Nobody nobody;
+    return nobody;
 }
 
 void InstallHost(Host* host) {

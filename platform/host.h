@@ -17,6 +17,7 @@ class CWnd;
 namespace platform {
 
 class Framebuffer;
+class HostAccessibility;
 class PrintUi;
 class TextRenderer;
 
@@ -101,6 +102,9 @@ public:
     virtual HostVoice& Voice() = 0;
     virtual PrintUi& Print() = 0;         // the print path's dialogs, page surface and preview
     virtual HostProfile& Profile() = 0;
+    // Where the views' descriptions go for a screen reader (accessibility.h); the default
+    // listens to nothing.
+    virtual HostAccessibility& Accessibility();
 };
 
 // The host installed; aborts with a message when none is.

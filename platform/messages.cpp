@@ -1,10 +1,14 @@
 // Stands in for USER's message queue; see messages.h.
 #include "platform/messages.h"
+#include "platform/clock.h"
 #include <algorithm>
 
 namespace platform {
 
-void MessageQueue::Post(const Message& msg) { m_input.push_back(msg); }
+void MessageQueue::Post(const Message& msg) {
+    m_input.push_back(msg);
+    if (m_input.back().time == 0) m_input.back().time = MonotonicMs();
+}
 
 void MessageQueue::Invalidate(CWnd* wnd, const RECT& rc, bool erase) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;

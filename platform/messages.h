@@ -21,6 +21,10 @@ struct Message {
     UINT message = 0;
     UINT_PTR wParam = 0;   // command id, timer id, hit-test code, mouse key flags
     POINT pt{};            // mouse messages: client (or, non-client: screen) coordinates
+    UINT flags = 0;        // WM_KEYDOWN, WM_CHAR: KF_REPEAT when the key was already down
+    // When the event happened, in milliseconds of the host's event clock (GetMessageTime);
+    // a message posted with none gets the monotonic clock's time of posting.
+    int64_t time = 0;
 };
 
 // What BeginPaint hands over: the area to repaint and whether it is erased first.

@@ -90,7 +90,16 @@ constexpr BYTE DEFAULT_PITCH = 0;
 // Window messages the platform delivers.
 constexpr UINT WM_PAINT = 0x000F, WM_TIMER = 0x0113, WM_COMMAND = 0x0111, WM_LBUTTONDOWN = 0x0201,
                WM_LBUTTONDBLCLK = 0x0203, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONDBLCLK = 0x00A3,
-               WM_NCRBUTTONDOWN = 0x00A4, WM_NCRBUTTONDBLCLK = 0x00A6, WM_CLOSE = 0x0010;
+               WM_NCRBUTTONDOWN = 0x00A4, WM_NCRBUTTONDBLCLK = 0x00A6, WM_CLOSE = 0x0010,
+               WM_KEYDOWN = 0x0100, WM_CHAR = 0x0102;
+// WM_KEYDOWN's virtual keys (wParam) and its flags' repeat bit (the key was already down);
+// printable characters come as WM_CHAR with the character.
+constexpr UINT VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21,
+               VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+               VK_DOWN = 0x28, VK_F10 = 0x79;
+constexpr UINT KF_REPEAT = 0x4000;
+// Mouse messages' key flags (wParam).
+constexpr UINT MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
 constexpr UINT HTCLIENT = 1, HTCAPTION = 2, HTMENU = 5;
 
 // Window styles the frame asks for.

@@ -4,6 +4,7 @@
 // size; non-client messages come only from the menu bar (the window manager draws the caption
 // and borders); a document has one view.
 #include "platform/window.h"
+#include "platform/accessibility.h"
 #include "platform/app.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
@@ -31,9 +32,13 @@ void PresentAll() {
     for (NativeWindow* native : NativeWindow::All()) {
         if (Framebuffer* fb = native->Pixels()) fb->Present();
     }
+    // What a screen reader knows of the board changes as its picture does.
+    RefreshAccessibility();
 }
 
 namespace {
+
+int64_t g_messageTime = 0;   // of the message being delivered
 
 RECT ClientRectOf(const CWnd* wnd) {
     RECT rc;
@@ -52,10 +57,13 @@ void PaintWindow(CWnd* wnd) {
 
 void Deliver(const Message& msg) {
     CWnd* wnd = msg.wnd;
+    g_messageTime = msg.time;
     const CPoint pt(msg.pt.x, msg.pt.y);
     switch (msg.message) {
     case WM_LBUTTONDOWN: wnd->OnLButtonDown(UINT(msg.wParam), pt); break;
     case WM_LBUTTONDBLCLK: wnd->OnLButtonDblClk(UINT(msg.wParam), pt); break;
+    case WM_KEYDOWN: wnd->OnKeyDown(UINT(msg.wParam), 1, msg.flags); break;
+    case WM_CHAR: wnd->OnChar(UINT(msg.wParam), 1, msg.flags); break;
     case WM_NCLBUTTONDOWN: wnd->OnNcLButtonDown(UINT(msg.wParam), pt); break;
     case WM_NCRBUTTONDOWN: wnd->OnNcRButtonDown(UINT(msg.wParam), pt); break;
     case WM_NCLBUTTONDBLCLK: wnd->OnNcLButtonDblClk(UINT(msg.wParam), pt); break;
@@ -166,6 +174,7 @@ BOOL CWnd::DestroyWindow() {
     for (CWnd* child : children) child->DestroyWindow();
     platform::MessageLoop& loop = TheMessageLoop();
     loop.queue.Forget(this);
+    platform::ForgetAccessibility(this);
     loop.timers.KillAll(this);
     m_impl->native.reset();
     m_impl->created = false;
@@ -187,6 +196,12 @@ CWnd* CWnd::GetParent() const { return m_impl->parent; }
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 void CWnd::OnLButtonDown(UINT, CPoint) {}
 void CWnd::OnLButtonDblClk(UINT, CPoint) {}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {}
+void CWnd::OnChar(UINT, UINT, UINT) {}
+bool CWnd::DescribeForAccessibility(platform::AccessibleDescription&) const { return false; }
+
+LONG GetMessageTime() { return static_cast<LONG>(platform::g_messageTime); }
+UINT GetDoubleClickTime() { return 500; }
 void CWnd::OnTimer(UINT_PTR) {}
 void CWnd::OnPaint() {}   // the paint was taken from the queue: the window is valid again
 void CWnd::OnClose() { DestroyWindow(); }
@@ -234,6 +249,7 @@ BOOL CView::Create(CWnd* pParentWnd) {
         m_impl->native = platform::TheHost().CreateView(this, *pParentWnd->Impl()->native, m_impl->client);
     }
     m_impl->created = true;
+    platform::DescribeWindow(this);
     if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(pParentWnd); frame && !frame->GetActiveView()) {
         frame->SetActiveView(this);
     }

@@ -14,6 +14,7 @@ class CArchive;
 
 namespace platform {
 class WindowImpl;
+struct AccessibleDescription;
 }
 
 struct CREATESTRUCT {
@@ -54,6 +55,12 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // Keys of the focused window: WM_KEYDOWN for the virtual keys, WM_CHAR for characters.
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // What a screen reader is told of the window (WM_GETOBJECT): false when the window
+    // describes nothing of its own.
+    virtual bool DescribeForAccessibility(platform::AccessibleDescription& out) const;
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual void OnPaint();
     virtual void OnClose();   // WM_CLOSE: destroys the window
@@ -149,6 +156,11 @@ struct CPrintInfo {
     void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
     void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
 };
+
+// The time the message being handled happened, in milliseconds of the host's event clock, and
+// the longest pause between two presses that make a double click.
+LONG GetMessageTime();
+UINT GetDoubleClickTime();
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);
 // The main window's destruction posts it; the message loop ends with its exit code.

@@ -15,7 +15,6 @@
 
 namespace platform {
 namespace {
-constexpr UINT MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
 
 std::vector<QtViewWidget*>& Registry() {
     static std::vector<QtViewWidget*> all;

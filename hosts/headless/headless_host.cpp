@@ -2,6 +2,7 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/common/memory_profile.h"
 #include "hosts/common/stb_text.h"
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/messages.h"
@@ -17,7 +18,6 @@
 
 namespace platform::headless {
 namespace {
-constexpr UINT MK_LBUTTON = 0x0001;
 
 struct State {
     int renderScale = 1;
@@ -25,6 +25,8 @@ struct State {
     size_t presentCount = 0;
     Present lastPresent;
     UINT frameIcon = 0;
+    std::vector<std::string> said;   // what a screen reader was told, in order
+    size_t accessibilityUpdates = 0;
 };
 State& S() {
     static State state;
@@ -74,6 +76,15 @@ public:
     void Close() override {}
 };
 
+// Keeps what a screen reader would have been told; the description itself is the platform's.
+class Listener : public HostAccessibility {
+public:
+    void Update(CWnd*, const AccessibleDescription&, const std::vector<std::string>& said) override {
+        ++S().accessibilityUpdates;
+        S().said.insert(S().said.end(), said.begin(), said.end());
+    }
+};
+
 class HeadlessHost : public Host {
 public:
     std::unique_ptr<NativeWindow> CreateFrame(CWnd*, const MenuResource*, const AcceleratorTable*) override {
@@ -117,8 +128,10 @@ public:
     HostVoice& Voice() override { return m_voice; }
     PrintUi& Print() override { return m_print; }
     HostProfile& Profile() override { return m_profile; }
+    HostAccessibility& Accessibility() override { return m_listener; }
 
 private:
+    Listener m_listener;
     StbTextRenderer m_text;
     headless::Voice m_voice;
     UnavailablePrintUi m_print{"There is no printer on this system."};
@@ -146,6 +159,16 @@ void Press(CWnd* view, POINT client, UINT keys) { S().pending.push_back(Message{
 void DoubleClick(CWnd* view, POINT client) {
     S().pending.push_back(Message{view, WM_LBUTTONDBLCLK, MK_LBUTTON, client});
 }
+
+void Key(CWnd* view, UINT virtualKey, UINT flags) {
+    S().pending.push_back(Message{view, WM_KEYDOWN, virtualKey, {}, flags, MonotonicMs()});
+}
+void Char(CWnd* view, char character) {
+    S().pending.push_back(Message{view, WM_CHAR, static_cast<unsigned char>(character), {}, 0, MonotonicMs()});
+}
+const std::vector<std::string>& Said() { return S().said; }
+void ClearSaid() { S().said.clear(); }
+size_t AccessibilityUpdates() { return S().accessibilityUpdates; }
 
 size_t PresentCount() { return S().presentCount; }
 const Present& LastPresent() { return S().lastPresent; }

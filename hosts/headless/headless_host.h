@@ -25,6 +25,15 @@ void SetRenderScale(int scale);
 // fast double click. Taken by the pump at its next round.
 void Press(CWnd* view, POINT client, UINT keys = 0);
 void DoubleClick(CWnd* view, POINT client);
+// Scripted keys on a view: a virtual key down (KF_REPEAT in flags for a key held down), or a
+// character typed; each at the driven clock's time of the call.
+void Key(CWnd* view, UINT virtualKey, UINT flags = 0);
+void Char(CWnd* view, char character);
+// What a screen reader was told since the last Reset or ClearSaid, in order, and how many
+// times the view's description changed.
+const std::vector<std::string>& Said();
+void ClearSaid();
+size_t AccessibilityUpdates();
 
 // What the host was asked to show and play: how many presents, and the last one (a long
 // run's presents are not all kept).
