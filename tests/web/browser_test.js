@@ -258,6 +258,144 @@ async function playWholeGame(browser, base) {
   }
 }
 
+// Touches on a phone held sideways (844x390 at 3 device pixels a CSS pixel), where the set-up's
+// plus and minus keys and the value boxes are a third of a finger: a tap near one small button
+// and no other control takes it (at its centre); a mouse click at the same place, a tap within
+// reach of two boxes, a tap on a card and one far from every control reach the game as they
+// came. What the page hands the game is recorded at Module._sumbrix_press, what the game made
+// of it read from its description and the canvas.
+async function touchesNearControls(browser, base) {
+  const seed = 1765000000;
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true });
+  page.errors = [];
+  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', e => page.errors.push(String(e)));
+  await page.evaluateOnNewDocument(seed => {
+    let start = null;
+    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+    window.__plays = [];
+    let value;
+    Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
+      value = s;
+      const play = s.play, describe = s.describe;
+      s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      s.describe = function (d) { window.__parts = d.parts; return describe.apply(this, arguments); };
+    } });
+  }, seed);
+  await page.goto(base, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
+  await scaleHelper(page);
+  await page.evaluate(() => {
+    window.__presses = [];
+    const press = Module._sumbrix_press;
+    Module._sumbrix_press = (x, y, second) => { window.__presses.push([x, y]); return press(x, y, second); };
+  });
+  const client = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
+  const idle = async () => {
+    for (let i = 0; i < 2; ++i) {
+      await page.waitForFunction(() => !!sumbrix.wake, { timeout: 30000, polling: 20 });
+      await sleep(150);
+    }
+  };
+  const parts = () => page.evaluate(() => window.__parts);
+  const part = async id => (await parts()).find(p => p.id === id);
+  // Client pixels (fractional) to the page's CSS pixels, and the client pixel a page point falls in.
+  const geometry = await page.evaluate(() => {
+    const r = document.getElementById('board').getBoundingClientRect();
+    return { left: r.left, top: r.top, sx: r.width / +document.getElementById('board').dataset.clientWidth, sy: r.height / (document.getElementById('board').height / window.__scale()) };
+  });
+  // (Whole CSS pixels: the page's touches come at whole ones.)
+  const toPage = (x, y) => [Math.round(geometry.left + x * geometry.sx), Math.round(geometry.top + y * geometry.sy)];
+  const pixelOf = ([px, py]) => [Math.floor((px - geometry.left) / geometry.sx), Math.floor((py - geometry.top) / geometry.sy)];
+  const tap = ([x, y]) => page.touchscreen.tap(x, y);
+  // Presses the page point by touch or mouse; what the game was handed, and what it played.
+  const pressAt = async (how, point) => {
+    const from = await page.evaluate(() => [window.__presses.length, window.__plays.length]);
+    if (how === 'tap') await tap(point); else await page.mouse.click(point[0], point[1]);
+    await idle();
+    const [handed, plays] = await page.evaluate(from => [window.__presses.slice(from[0]), window.__plays.length - from[1]], from);
+    return { handed: JSON.stringify(handed), plays };
+  };
+  const centre = r => [(r[0] + r[2]) >> 1, (r[1] + r[3]) >> 1];
+  const cssGap = (a, b) => Math.hypot(Math.max(a[0] - b[2], b[0] - a[2], 0) * geometry.sx, Math.max(a[1] - b[3], b[1] - a[3], 0) * geometry.sy);
+  const onSomething = (list, point) => { const [x, y] = pixelOf(point); return list.some(p => p.pressable && x >= p.rect[0] && x < p.rect[2] && y >= p.rect[1] && y < p.rect[3]); };
+  const reachOf = (list, point) => { const [x, y] = [(point[0] - geometry.left) / geometry.sx, (point[1] - geometry.top) / geometry.sy];
+    return list.filter(p => p.pressable && cssGap(p.rect, [x, y, x, y]) <= 26).map(p => p.id); };
+  try {
+    // The set-up screen: a point 14 CSS px right of the Count Down's plus, on no control (the
+    // cards are further below it than a finger's reach).
+    const up = await part('countdown-up'), down = await part('countdown-down');
+    const setupParts = await parts();
+    const near = toPage(up.rect[2] + 14 / geometry.sx, (up.rect[1] + up.rect[3]) / 2);
+    const keySize = [(up.rect[2] - up.rect[0]) * geometry.sx, (up.rect[3] - up.rect[1]) * geometry.sy].map(Math.round).join('x');
+    const fixture = !onSomething(setupParts, near) && JSON.stringify(reachOf(setupParts, near)) === '["countdown-up"]';
+    const countBefore = (await part('countdown')).value;
+    const tapped = await pressAt('tap', near);
+    const countTapped = (await part('countdown')).value;
+    check(fixture && tapped.handed === JSON.stringify([centre(up.rect)]) && countTapped !== countBefore,
+          'on a phone in landscape (plus key ' + keySize + ' CSS px), a tap 14 CSS px right of the Count Down\'s plus, on no control, presses the plus at its centre: ' +
+          countBefore + ' becomes ' + countTapped + ' (handed ' + tapped.handed + (fixture ? '' : '; the point is not near the plus alone') + ')');
+    const boardBefore = await pixels(page, 0, 0, client[0], client[1]);
+    const clicked = await pressAt('mouse', near);
+    check(clicked.handed === JSON.stringify([pixelOf(near)]) && (await part('countdown')).value === countTapped && clicked.plays > 0 &&
+          await pixels(page, 0, 0, client[0], client[1]) === boardBefore,
+          'a mouse click at the same place reaches the game as it is: a buzz, the board unchanged (handed ' + clicked.handed + ', ' + clicked.plays + ' sound(s))');
+    // Between the plus and the minus, within reach of both (when they are that close): as it is.
+    if (cssGap(up.rect, down.rect) < 52) {
+      const between = toPage((up.rect[0] + up.rect[2] + down.rect[0] + down.rect[2]) / 4, (up.rect[1] + up.rect[3] + down.rect[1] + down.rect[3]) / 4);
+      if (!onSomething(setupParts, between)) {
+        const both = await pressAt('tap', between);
+        check(both.handed === JSON.stringify([pixelOf(between)]) && (await part('countdown')).value === countTapped,
+              'a tap between the plus and the minus, within reach of both, reaches the game as it is (handed ' + both.handed + ')');
+      }
+    }
+
+    // The known deal up to its wild card, by taps on the script's points (cards and buttons):
+    // each reaches the game as it is, and the first card's tap starts the hand.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-reference-'));
+    let script;
+    try {
+      execFileSync(referenceBoards, [String(seed), String(client[0]), String(client[1]), dir], { stdio: 'inherit' });
+      script = JSON.parse(fs.readFileSync(path.join(dir, 'script.json'), 'utf8'));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    const altered = [];
+    let started = '';
+    for (const step of script.steps) {
+      if (!step.click) continue;
+      const point = toPage(step.click[0] + 0.5, step.click[1] + 0.5);
+      const { handed } = await pressAt('tap', point);
+      if (handed !== JSON.stringify([pixelOf(point)])) altered.push(step.name + ': ' + handed + ' for ' + JSON.stringify(pixelOf(point)));
+      if (step.name === 'hand1_pick') started = (await part('game')).value;
+      if (step.name === 'hand2_pick') break;
+    }
+    check(altered.length === 0 && started === 'Hand 1 of 7.', 'taps on the set-up\'s buttons and on cards reach the game as they are; the first card\'s tap starts the hand (' +
+          JSON.stringify(started) + (altered.length ? '; moved: ' + altered.join(', ') : '') + ')');
+
+    // The value strip: a tap just under the edge two neighbouring boxes share, within reach of both.
+    const strip = await parts();
+    const boxes = strip.filter(p => /^box-\d+$/.test(p.id));
+    const a = boxes[0], b = boxes.find(p => p.rect[0] >= a.rect[2]);
+    if (!a || !b) {
+      check(false, 'the known deal\'s second hand shows the value strip (' + strip.map(p => p.id).join(' ') + ')');
+    } else {
+      const gap = toPage((a.rect[2] + b.rect[0]) / 2, a.rect[3] + 6 / geometry.sy);
+      const fixtureGap = !onSomething(strip, gap) && reachOf(strip, gap).length >= 2;
+      const between = await pressAt('tap', gap);
+      const after = await parts();
+      check(fixtureGap && between.handed === JSON.stringify([pixelOf(gap)]) && after.some(p => p.id === a.id),
+            'a tap 6 CSS px under the edge between the boxes ' + a.name + ' and ' + b.name + ' (' + Math.round((a.rect[2] - a.rect[0]) * geometry.sx) +
+            ' CSS px wide), within reach of both, reaches the game as it is and chooses no value (handed ' +
+            between.handed + (fixtureGap ? '' : '; the point is not between the two') + ')');
+    }
+    check(page.errors.length === 0, 'no error in the console during the touches: ' + JSON.stringify(page.errors));
+  } finally {
+    await page.close();
+  }
+}
+
 // The page's accessibility checker (axe-core, as locked) run in the page: every violation of
 // any impact, as "rule: target" lines.
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -539,6 +677,7 @@ async function firefoxScreenshot(browser, base) {
 
     await playWholeGame(browser, base);
     await playWithKeys(browser, base);
+    await touchesNearControls(browser, base);
     await firefoxScreenshot(browser, base);
 
     // The other screens: too small, and a query that is not a size.

@@ -21,7 +21,9 @@ function check(ok, what) {
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 // A plain static server of the build folder under `prefix`. With `server.nextWorker` set, the
-// service worker is served as a new build's would be: the same files under a new version.
+// service worker is served as a new build's would be: the same files under a new version. With
+// `server.build` set to a name, a new build of that name is served: the page marked with it (a
+// meta element) and its worker's version changed with it.
 function serve(prefix) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -30,6 +32,12 @@ function serve(prefix) {
       res.writeHead(404); res.end(); return;
     }
     res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    if (server.build && /^(index\.html|service_worker\.js)$/.test(path.basename(file))) {
+      const text = fs.readFileSync(file, 'utf8');
+      res.end(path.basename(file) === 'index.html' ? text.replace('<head>', '<head><meta name="sumbrix-build" content="' + server.build + '">')
+                                                   : text.replace(/const VERSION = '(\w+)'/, "const VERSION = '$1-" + server.build + "'"));
+      return;
+    }
     if (server.nextWorker && path.basename(file) === 'service_worker.js') {
       res.end(fs.readFileSync(file, 'utf8').replace(/const VERSION = '(\w+)'/, "const VERSION = '$1-next'"));
       return;
@@ -173,6 +181,63 @@ async function boardsWith(context, base, whole) {
   return digests;
 }
 
+// A new build while the game is open in two tabs, one in a game and one on the set-up screen:
+// the set-up tab offers it (the line, said on the status line), the playing tab does not; the
+// line's Reload, reached by keys, starts the new build, and the playing tab keeps its game and
+// its build.
+// With SUMBRIX_UPDATE_SCREENSHOT=FILE.png, the page with the line is saved there, to look at.
+async function updatesOffered(context) {
+  const server = await serve('/');   // an origin, and so a registration, of its own
+  const build = p => p.evaluate(() => { const m = document.querySelector('meta[name=sumbrix-build]'); return m ? m.content : 'first'; });
+  const state = p => p.evaluate(() => ({ line: !document.getElementById('update').hidden, game: (document.getElementById('part-game') || {}).textContent,
+                                         said: document.getElementById('said').textContent, same: !!window.__samePage }));
+  // The registration looks for a new build now (as a navigation would) and has it waiting.
+  const newBuildWaiting = p => p.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    await r.update();
+    for (let i = 0; i < 200 && !r.waiting; ++i) await new Promise(w => setTimeout(w, 50));
+    await new Promise(w => setTimeout(w, 200));
+    return !!r.waiting;
+  });
+  const builtAs = (p, name) => p.waitForFunction(name => { const m = document.querySelector('meta[name=sumbrix-build]');
+    return m && m.content === name && document.getElementById('board') && document.getElementById('board').width > 1; }, { timeout: 20000 }, name)
+    .then(() => sleep(500), () => {});
+  const playing = await open(context, server.base);
+  try {
+    await activeWorker(playing);
+    await load(playing, () => playing.reload({ waitUntil: 'load' }));
+    await clickClient(playing, 200, 150);   // the first card: a game is under way
+    await settle(playing, 455, 355, 110, 130);
+    await playing.evaluate(() => { window.__samePage = true; });
+    const setup = await open(context, server.base);
+    server.build = 'second';
+    const waited = await newBuildWaiting(setup);
+    const offered = await state(setup), notOffered = await state(playing);
+    if (process.env.SUMBRIX_UPDATE_SCREENSHOT) await setup.screenshot({ path: process.env.SUMBRIX_UPDATE_SCREENSHOT });
+    check(waited && offered.line && /new version/.test(offered.said) && !notOffered.line && notOffered.game === 'Hand 1 of 7.',
+          'a new build waiting: the tab on the set-up screen shows the update line and says so (' + JSON.stringify(offered.said) +
+          '), the tab in a game does not (' + JSON.stringify(notOffered) + ')');
+
+    // Its Reload, reached from the board by Shift+Tab and pressed with Enter.
+    const route = [];
+    for (let i = 0; i < 6 && route[route.length - 1] !== 'update-reload'; ++i) {
+      await setup.keyboard.down('Shift'); await setup.keyboard.press('Tab'); await setup.keyboard.up('Shift');
+      route.push(await setup.evaluate(() => document.activeElement.id || document.activeElement.textContent));
+    }
+    await setup.keyboard.press('Enter');
+    await builtAs(setup, 'second');
+    check(route[route.length - 1] === 'update-reload' && await build(setup) === 'second' && await boardDrawn(setup) && await controlled(setup),
+          'the line\'s Reload, reached by Shift+Tab (' + route.join(' > ') + ') and pressed with Enter, shows the new build, served by its worker (' + await build(setup) + ')');
+    const playingAfter = await state(playing);
+    check(playingAfter.same && await build(playing) === 'first' && playingAfter.game === 'Hand 1 of 7.' && !playingAfter.line,
+          'the tab in a game is not reloaded under the player: its page, build and hand stay, and no line is offered (' + JSON.stringify(playingAfter) + ')');
+    await setup.close();
+  } finally {
+    await playing.close();
+    server.close();
+  }
+}
+
 (async () => {
   const server = await serve('/');
   const nested = await serve('/games/sumbrix/');
@@ -216,6 +281,8 @@ async function boardsWith(context, base, whole) {
     check(before.length === 1 && after.length === 1 && after[0] === before[0] + '-next' && await boardDrawn(page),
           'a new build\'s worker replaces the old cache with its own: ' + JSON.stringify(after));
     await page.close();
+
+    await updatesOffered(context);
 
     page = await offlinePlay(context, nested, '/games/sumbrix/');
     await page.close();
