@@ -1,10 +1,13 @@
 // The view's real window; see qt_view_widget.h.
 #include "hosts/desktop/qt_view_widget.h"
+#include "hosts/desktop/qt_key_messages.h"
+#include "hosts/desktop/qt_view_accessible.h"
 #include "platform/prefault.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
 #include <QBackingStore>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -20,11 +23,20 @@ std::vector<QtViewWidget*>& Registry() {
     static std::vector<QtViewWidget*> all;
     return all;
 }
+
+bool g_keysUsed = false;
+
+// The keyboard's cursor: a black outline with yellow dashes on it, seen on the white board and
+// on the red card backs alike; about 1.5 client pixels wide, at least 3 device pixels.
+constexpr QRgb kCursorDark = 0xFF000000, kCursorLight = 0xFFFFE000;
+int CursorWidth(const Presentation& p) { return std::max(3, int(std::lround(1.5 * p.Scale()))); }
 } // namespace
 
 QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
     : QWidget(parent), m_view(view), m_client(client) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board takes the keys: the game is played with them as well as with the mouse.
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     m_fb.Resize(client.cx, client.cy, 1);
     m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
@@ -36,6 +48,13 @@ QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
 }
 
 QtViewWidget::~QtViewWidget() { std::erase(Registry(), this); }
+
+bool QtViewWidget::KeysUsed() { return g_keysUsed; }
+
+ViewAccessibility& QtViewWidget::Accessibility() {
+    if (!m_accessibility) m_accessibility = std::make_unique<ViewAccessibility>(this);
+    return *m_accessibility;
+}
 
 const std::vector<QtViewWidget*>& QtViewWidget::All() { return Registry(); }
 
@@ -77,19 +96,38 @@ void QtViewWidget::InvalidateUnder(const QRect& widgetRect) {
     m_view->InvalidateRect(&rc, TRUE);
 }
 
+QRect QtViewWidget::WidgetRectOf(const RECT& client) const {
+    const RECT d = CurrentPresentation().ToDevice(client);
+    const qreal dpr = devicePixelRatioF();
+    const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
+    const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
+    return QRect(tl, br - QPoint(1, 1));
+}
+
 // The changed client rectangles go to the screen now, even while a handler blocks.
 void QtViewWidget::PresentRegion(const QRegion& changed) {
     if (!isVisible()) return;
-    const Presentation p = CurrentPresentation();
-    const qreal dpr = devicePixelRatioF();
     QRegion widgetRegion;
-    for (const QRect& r : changed) {
-        const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-        const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
-        const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
-        widgetRegion += QRect(tl, br - QPoint(1, 1));
-    }
+    for (const QRect& r : changed) widgetRegion += WidgetRectOf(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     repaint(widgetRegion);
+}
+
+QRect QtViewWidget::KeyCursorArea() const { return m_keyCursor ? WidgetRectOf(*m_keyCursor) : QRect(); }
+
+void QtViewWidget::Describe(const AccessibleDescription& description, const std::vector<std::string>& said) {
+    std::optional<RECT> cursor;
+    if (description.showFocus) {
+        for (const AccessiblePart& part : description.parts) {
+            if (part.id == description.focus) cursor = part.rect;
+        }
+    }
+    if (cursor != m_keyCursor) {
+        // Shown at once, as a present is: the cursor moves while a handler may still block.
+        const QRegion before(KeyCursorArea());
+        m_keyCursor = cursor;
+        if (isVisible()) repaint(before + KeyCursorArea());
+    }
+    Accessibility().Update(description, said);
 }
 
 // Every paint, whether our present or the display server's exposure, repaints its area from
@@ -112,6 +150,30 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
                            QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
         PaintDevicePixels(painter, p, device, QSize(qRound(width() * dpr), qRound(height() * dpr)), fresh);
         fresh = nullptr;
+    }
+    if (m_keyCursor) PaintKeyCursor(painter, p);
+}
+
+// Over the board's pixels, inside the outlined rectangle, in device pixels (the painter's
+// units here); the painter is clipped to what is being painted.
+void QtViewWidget::PaintKeyCursor(QPainter& painter, const Presentation& p) const {
+    const RECT d = p.ToDevice(*m_keyCursor);
+    const QRect r(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1));
+    const int w = std::min({CursorWidth(p), r.width() / 2, r.height() / 2});
+    if (w <= 0) return;
+    const int dash = 3 * w;
+    const QRect edges[] = {QRect(r.left(), r.top(), r.width(), w), QRect(r.left(), r.bottom() - w + 1, r.width(), w),
+                           QRect(r.left(), r.top() + w, w, r.height() - 2 * w),
+                           QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w)};
+    for (const QRect& edge : edges) {
+        painter.fillRect(edge, QColor::fromRgb(kCursorDark));
+        const bool across = edge.width() >= edge.height();
+        const int length = across ? edge.width() : edge.height();
+        for (int at = 0; at < length; at += 2 * dash) {
+            const int n = std::min(dash, length - at);
+            painter.fillRect(across ? QRect(edge.left() + at, edge.top(), n, w) : QRect(edge.left(), edge.top() + at, w, n),
+                             QColor::fromRgb(kCursorLight));
+        }
     }
 }
 
@@ -221,6 +283,26 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDOW
 
 // A fast second press comes from Qt as a double click only; it is a message of its own.
 void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDBLCLK, event); }
+
+// Keys wait in the queue behind the presses made before them, as clicks do (a key pressed during
+// a spin is handled after it). Keys with Ctrl or Alt go on to the frame: its menus and
+// accelerators.
+void QtViewWidget::keyPressEvent(QKeyEvent* event) {
+    const std::vector<Message> messages = KeyMessages(m_view, *event);
+    if (messages.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    g_keysUsed = true;
+    for (const Message& message : messages) TheMessageLoop().queue.Post(message);
+}
+
+// Not QWidget's own, which repaints the whole widget at every change of focus (the window's
+// activation among them): the board looks the same with the focus or without it.
+void QtViewWidget::focusInEvent(QFocusEvent*) {
+    if (m_accessibility) m_accessibility->FocusIn();
+}
+void QtViewWidget::focusOutEvent(QFocusEvent*) {}
 
 // A new real size only rescales the presentation; the client size stays the emulated one.
 void QtViewWidget::resizeEvent(QResizeEvent*) {
