@@ -279,20 +279,27 @@ void ViewAccessibility::Forget(const std::string& id) {
 }
 
 void ViewAccessibility::Update(const AccessibleDescription& description, const std::vector<std::string>& said) {
-    const AccessibleDescription before = std::exchange(m_description, description);
-    const auto ids = [](const AccessibleDescription& d) {
-        std::vector<std::string> out;
-        for (const AccessiblePart& p : d.parts) out.push_back(p.id);
-        return out;
+    const auto shownIn = [](const AccessibleDescription& d, const std::string& id) {
+        return std::any_of(d.parts.begin(), d.parts.end(), [&](const AccessiblePart& p) { return p.id == id; });
     };
-    // Parts gone (a card taken, the set-up buttons cleared): their interfaces go, and the reader
-    // is told the children changed.
-    if (ids(before) != ids(m_description)) {
-        for (const AccessiblePart& p : before.parts) {
-            if (!Part(p.id)) Forget(p.id);
+    // Parts gone (a card taken, the set-up buttons cleared): the reader is told while they are
+    // still there, then their interfaces go. (Qt's own "children changed" sends a signal that
+    // AT-SPI's readers refuse, so each child is told on its own.)
+    for (const AccessiblePart& p : m_description.parts) {
+        const auto made = m_parts.find(p.id);
+        if (made == m_parts.end() || shownIn(description, p.id)) continue;
+        QAccessibleEvent gone(QAccessible::accessibleInterface(made->second), QAccessible::ObjectDestroyed);
+        Send(gone);
+        Forget(p.id);
+    }
+    const AccessibleDescription before = std::exchange(m_description, description);
+    if (!before.parts.empty()) {
+        for (const AccessiblePart& p : m_description.parts) {
+            if (shownIn(before, p.id)) continue;
+            QAccessibleEvent made(m_widget, QAccessible::ObjectCreated);
+            made.setChild(IndexOfPart(p.id));
+            Send(made);
         }
-        QAccessibleEvent reorder(m_widget, QAccessible::ObjectReorder);
-        Send(reorder);
     }
     for (const AccessiblePart& was : before.parts) {
         const int index = IndexOfPart(was.id);

@@ -2,18 +2,21 @@
 #include "hosts/desktop/qt_view_widget.h"
 #include "hosts/desktop/qt_key_messages.h"
 #include "hosts/desktop/qt_view_accessible.h"
+#include "platform/clock.h"
 #include "platform/prefault.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
+#include <QApplication>
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <deque>
+#include <utility>
 #include <thread>
 
 namespace platform {
@@ -25,6 +28,35 @@ std::vector<QtViewWidget*>& Registry() {
 }
 
 bool g_keysUsed = false;
+
+// A key pressed on a view's window and not yet delivered to the view: Qt's accessibility bridge
+// holds it while a screen reader decides whether it is the reader's, then sends a copy without
+// the time it was pressed. The bridge waits 100 ms for the reader's answer.
+struct KeyOnItsWay {
+    int key;
+    QString text;
+    ulong timestamp;
+    int64_t untilMs;
+};
+constexpr int64_t kReaderAnswerMs = 250;
+std::deque<KeyOnItsWay>& KeysPressed() {
+    static std::deque<KeyOnItsWay> keys;
+    return keys;
+}
+
+class KeyArrivals : public QObject {
+public:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
+        // Only the view's own window: a menu's or a box's keys are theirs.
+        const auto* view = qobject_cast<QtViewWidget*>(QApplication::focusWidget());
+        if (view && target == view->window()->windowHandle()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            KeysPressed().push_back(KeyOnItsWay{key->key(), key->text(), key->timestamp(), MonotonicMs() + kReaderAnswerMs});
+        }
+        return false;
+    }
+};
 
 // The keyboard's cursor: a black outline with yellow dashes on it, seen on the white board and
 // on the red card backs alike; about 1.5 client pixels wide, at least 3 device pixels.
@@ -50,6 +82,37 @@ QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
 QtViewWidget::~QtViewWidget() { std::erase(Registry(), this); }
 
 bool QtViewWidget::KeysUsed() { return g_keysUsed; }
+
+bool QtViewWidget::KeysOnTheirWay(int64_t nowMs, int64_t* untilMs) {
+    auto& keys = KeysPressed();
+    // One not come by now was the reader's own (an Orca command): the view never gets it.
+    while (!keys.empty() && keys.front().untilMs <= nowMs) keys.pop_front();
+    if (keys.empty()) return false;
+    *untilMs = keys.front().untilMs;
+    return true;
+}
+
+void QtViewWidget::WatchKeysAhead() {
+    static KeyArrivals arrivals;
+    // The application's filters are asked last installed first: installed again, it is first.
+    QCoreApplication::instance()->installEventFilter(&arrivals);
+}
+
+// A key arrives (straight from the window, or as the bridge's copy): it is no longer on its
+// way, and it keeps the time it was pressed, which the double-press rule measures.
+bool QtViewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto& keys = KeysPressed();
+        const auto same = std::find_if(keys.begin(), keys.end(),
+                                       [&](const KeyOnItsWay& k) { return k.key == key->key() && k.text == key->text(); });
+        if (same != keys.end()) {
+            if (key->timestamp() == 0) key->setTimestamp(same->timestamp);
+            keys.erase(same);
+        }
+    }
+    return QWidget::event(event);
+}
 
 ViewAccessibility& QtViewWidget::Accessibility() {
     if (!m_accessibility) m_accessibility = std::make_unique<ViewAccessibility>(this);
@@ -298,9 +361,13 @@ void QtViewWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 // Not QWidget's own, which repaints the whole widget at every change of focus (the window's
-// activation among them): the board looks the same with the focus or without it.
+// activation among them): the board looks the same with the focus or without it. Qt tells a
+// reader the view has the focus after this returns; the part under the cursor is told after
+// that, so that it is what the reader speaks.
 void QtViewWidget::focusInEvent(QFocusEvent*) {
-    if (m_accessibility) m_accessibility->FocusIn();
+    if (!m_accessibility) return;
+    QMetaObject::invokeMethod(
+        this, [this] { m_accessibility->FocusIn(); }, Qt::QueuedConnection);
 }
 void QtViewWidget::focusOutEvent(QFocusEvent*) {}
 

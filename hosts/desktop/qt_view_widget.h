@@ -61,7 +61,16 @@ public:
     // Every view widget alive, for presenting.
     static const std::vector<QtViewWidget*>& All();
 
+    // Keys a screen reader is being shown before the view gets them (Qt's accessibility bridge
+    // holds each key while the reader decides whether it is the reader's): true while one is
+    // on its way, with the moment after which it counts as the reader's (monotonic ms).
+    static bool KeysOnTheirWay(int64_t nowMs, int64_t* untilMs);
+    // Notes, ahead of Qt's bridge, each key the player presses on a view's window (once, after
+    // the bridge's own note-taker, which Qt installs when a reader starts listening).
+    static void WatchKeysAhead();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
