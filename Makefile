@@ -39,8 +39,10 @@ test-plain: build-plain
 
 # The browser edition's tests: the page built from the plain build's resources, played in
 # Debian's headless Chromium through puppeteer-core (from the npm registry, as locked), a whole
-# game compared with the headless host's pictures of it (the plain build's reference_boards);
-# then the page as an installed app: its manifest, offline play and the font subsets.
+# game compared with the headless host's pictures of it (the plain build's reference_boards),
+# played with the mouse and with the keys alone (what a screen reader is told checked too, and
+# the page by axe-core); then the page as an installed app: its manifest, offline play and the
+# font subsets.
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error

@@ -4,6 +4,7 @@
 #include "hosts/desktop/qt_dc.h"
 #include "platform/bitmap.h"
 
+#include <QtGlobal>
 #include <benchmark/benchmark.h>
 
 namespace {

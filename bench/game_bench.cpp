@@ -8,6 +8,7 @@
 #include "platform/framebuffer.h"
 #include "hosts/desktop/qt_frame_window.h"
 #include "hosts/desktop/qt_view_widget.h"
+#include "platform/accessibility.h"
 #include "platform/crt.h"
 #include "platform/window_impl.h"
 
@@ -167,5 +168,26 @@ void BM_PresentWholeClientAtScale(benchmark::State& state) {
     state.SetLabel("scale " + std::to_string(scale));
 }
 BENCHMARK(BM_PresentWholeClientAtScale)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// What a screen reader's description costs: the board described, as the platform asks at every
+// present (during a spin, at every frame), and the words for a change worked out, in the phase
+// waiting for the second pick and after a hand.
+void BM_DescribeBoard(benchmark::State& state) {
+    Game g;
+    g.ClickSlot(12);
+    if (state.range(0) == 6) {
+        g.fixture.Tick();
+        g.ClickSlot(13);
+    }
+    platform::AccessibleDescription before;
+    g.view->DescribeForAccessibility(before);
+    for (auto _ : state) {
+        platform::AccessibleDescription now;
+        g.view->DescribeForAccessibility(now);
+        benchmark::DoNotOptimize(platform::WordsForChange(before, now));
+    }
+    state.SetLabel("phase " + std::to_string(g.view->m_nPhase));
+}
+BENCHMARK(BM_DescribeBoard)->Arg(4)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 } // namespace

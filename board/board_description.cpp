@@ -1,8 +1,9 @@
-// What a screen reader is told of the board: its parts in reading order, each with the words
-// the board shows there (read off the picture, so that it says what is seen and nothing
-// sooner), the cards and controls a key can reach, and the state of the game in a sentence.
-// The live parts are said when they change: the prompt line, the picks, the wheel, the result,
-// the score, the game's state; the count down only when it starts and runs out.
+// What a screen reader is told of the board: the state of the game in a sentence, the parts in
+// reading order, each with the words the board shows there (read off the picture, so that it
+// says what is seen and nothing sooner), the cards and controls a key can reach, and the prompt
+// line, what to do next, last. The live parts are said when they change: the game's state, the
+// picks, the wheel, the result, the score, the prompt; the count down only when it starts and
+// runs out.
 #include "game/vespol_view.h"
 
 #include <algorithm>
@@ -88,6 +89,10 @@ bool CVespolView::DescribeForAccessibility(platform::AccessibleDescription& out)
         state = "Hand " + std::to_string(m_nHandInSet + 1) + " of 7.";
     }
 
+    // The game's state first; the prompt, what to do next, last.
+    add("game", AccessibleRole::Status, "", state, m_rcClient, true);
+    if (m_nPhase == kPhaseGameOver || (setup && m_bControlsShown == 0)) out.parts.back().pressable = true;
+
     // The panels above the row.
     std::string countdown = SpokenText(shown(m_rcCountdownText));
     add("countdown", AccessibleRole::Text, "Count Down", countdown, m_rcCountdownText, setup);
@@ -102,10 +107,11 @@ bool CVespolView::DescribeForAccessibility(platform::AccessibleDescription& out)
     // The row, its value strip, and the lines under it.
     addTargets(isCard);
     addTargets([](const KeyTarget& t) { return t.id.rfind("box-", 0) == 0; });
-    add("hints", AccessibleRole::Text, "", shown(RECT{m_rcHintLine.left, m_rcHintLine.top, m_rcHintLine.right,
-                                                      m_rcMessageLine.bottom}),
-        m_rcHintLine, false);
-    add("prompt", AccessibleRole::Text, "", shown(m_rcPromptLine), m_rcPromptLine, true);
+    // A wild card's message takes the second hint's line and runs on into the prompt's.
+    const bool wild = m_nPhase == kPhaseFirstWild || m_nPhase == kPhaseSecondWild;
+    const RECT hints{m_rcHintLine.left, m_rcHintLine.top, m_rcHintLine.right,
+                     wild ? m_rcHintLine.bottom : m_rcMessageLine.bottom};
+    add("hints", AccessibleRole::Text, "", shown(hints), hints, false);
 
     // The hand: the picks, the wheel and its operation, the result.
     const bool firstShown = shown(m_rcFirstLabel) == "FIRST PICK";
@@ -126,8 +132,9 @@ bool CVespolView::DescribeForAccessibility(platform::AccessibleDescription& out)
         m_rcSecondCard, true);
     add("result", AccessibleRole::Text, "Result", SpokenText(shown(m_rcResult)), m_rcResult, true);
 
-    add("game", AccessibleRole::Status, "", state, m_rcClient, true);
-    if (m_nPhase == kPhaseGameOver || (setup && m_bControlsShown == 0)) out.parts.back().pressable = true;
+    const RECT prompt{m_rcPromptLine.left, wild ? m_rcMessageLine.top : m_rcPromptLine.top, m_rcPromptLine.right,
+                      m_rcPromptLine.bottom};
+    add("prompt", AccessibleRole::Text, "", shown(prompt), prompt, true);
 
     if (focus >= 0) out.focus = targets[focus].id == "board" ? "game" : targets[focus].id;
     out.showFocus = m_bKeysUsed == 1;

@@ -3,7 +3,8 @@
 // and press the one under it: a press is a click at that control's point, handed to
 // OnLButtonDown, so the click-rate guard, the phases, the countdown and the set end treat it
 // as the click it stands for. A second press within the double-click time, with the cursor not
-// moved in between, is the second click of a double click: nothing, as with the mouse.
+// moved in between, on the same control, is the second click of a double click: nothing, as
+// with the mouse.
 //
 //   Left, Right, Home, End   the previous, next, first or last control of the row or strip
 //   Up, Down                 between the set-up screen's rows of controls
@@ -85,12 +86,15 @@ int CVespolView::KeyFocusIndex(const std::vector<KeyTarget>& targets) const {
         return it == targets.end() ? -1 : static_cast<int>(it - targets.begin());
     };
     if (const int i = at(m_strKeyFocus); i >= 0) return i;
-    // A card taken from under the cursor: the next card to its right, else to its left.
+    // A card taken from under the cursor: the next card to its right, else to its left, while
+    // the cards are the phase's targets (at the game over picture they are not, and the board is).
     if (IsCard(m_strKeyFocus)) {
         const int slot = CardSlot(m_strKeyFocus);
         for (int d = 1; d < 40; ++d) {
-            if (slot + d < 40 && m_bSlotFull[slot + d] == 1) return at("card-" + std::to_string(slot + d));
-            if (slot - d >= 0 && m_bSlotFull[slot - d] == 1) return at("card-" + std::to_string(slot - d));
+            for (const int near : {slot + d, slot - d}) {
+                if (near < 0 || near >= 40 || m_bSlotFull[near] != 1) continue;
+                if (const int i = at("card-" + std::to_string(near)); i >= 0) return i;
+            }
         }
     }
     // Otherwise the phase's main control: the first card of the row, or the first box.
@@ -133,10 +137,15 @@ void CVespolView::PressKeyTarget(const std::string& id) {
     const std::vector<KeyTarget> targets = KeyTargets();
     const auto it = std::find_if(targets.begin(), targets.end(), [&](const KeyTarget& t) { return t.id == id; });
     if (it == targets.end()) return;
+    // Only a press of the same control can be the second of a double click, as a mouse's second
+    // click must come at the same place: the card the cursor falls to when the one under it is
+    // taken, or a value's box typed at once after the Enter that picked a wild card, is pressed.
+    const bool sameControl = m_strKeyFocus == id;
     m_strKeyFocus = id;
     m_bKeysUsed = 1;
     const LONG now = GetMessageTime();
-    if (m_bKeyPressArmed == 1 && static_cast<LONG>(now - m_timeKeyPress) < static_cast<LONG>(GetDoubleClickTime())) {
+    if (m_bKeyPressArmed == 1 && sameControl &&
+        static_cast<LONG>(now - m_timeKeyPress) < static_cast<LONG>(GetDoubleClickTime())) {
         m_bKeyPressArmed = 0;
         OnLButtonDblClk(MK_LBUTTON, it->point);
         return;

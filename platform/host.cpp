@@ -2,6 +2,7 @@
 #include "platform/host.h"
 #include "platform/accessibility.h"
 #include "platform/framebuffer.h"
+#include "platform/sound.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,12 @@ HostAccessibility& Host::Accessibility() {
     return nobody;
 }
 
-void InstallHost(Host* host) { g_host = host; }
+void InstallHost(Host* host) {
+    // The sound device and the thread that closes it when idle belong to the host that opened
+    // them: ended before another host (the tests') takes over, never left reading the old one.
+    if (g_host && g_host != host) ShutdownSound();
+    g_host = host;
+}
 bool HasHost() { return g_host != nullptr; }
 
 Host& TheHost() {

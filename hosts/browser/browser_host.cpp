@@ -1,5 +1,6 @@
-// The browser host: the view's framebuffer on a canvas, the page's presses as the view's mouse
-// messages, the menu bar and keys as the frame's commands, modal boxes as the page's own, the
+// The browser host: the view's framebuffer on a canvas, the page's presses and the board's keys
+// as the view's mouse and key messages, the menu bar and accelerators as the frame's commands,
+// the view's description for a screen reader as the page's elements, modal boxes as the page's own, the
 // pump's waits and a handler's pauses as asyncify's sleeps (the page keeps running and showing
 // every frame meanwhile), sounds through Web Audio, text by stb_truetype from the faces shipped
 // with the page, the print-out through the browser's print dialog (browser_print.cpp).
@@ -8,13 +9,13 @@
 #include "hosts/browser/json.h"
 #include "hosts/common/memory_profile.h"
 #include "hosts/common/stb_text.h"
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/messages.h"
 #include "platform/print.h"
 #include "platform/resources.h"
 #include "platform/shell_resources.h"
-#include "platform/window.h"
 #include "platform/wave_decode.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
@@ -49,6 +50,7 @@ EM_ASYNC_JS(void, js_wait_for_event, (int ms), {
     });
 });
 EM_JS(void, js_wake, (), { if (sumbrix.wake) sumbrix.wake(); });
+EM_JS(void, js_describe, (const char* json), { sumbrix.describe(JSON.parse(UTF8ToString(json))); });
 
 namespace platform {
 namespace {
@@ -132,6 +134,39 @@ public:
     bool ClosesWhenIdle() const override { return false; }
 };
 
+const char* RoleName(AccessibleRole role) {
+    switch (role) {
+    case AccessibleRole::Button: return "button";
+    case AccessibleRole::Card: return "card";
+    case AccessibleRole::Status: return "status";
+    case AccessibleRole::Picture: return "picture";
+    case AccessibleRole::Text: break;
+    }
+    return "text";
+}
+
+// The view's description and the words said of its change, for the page's elements (which
+// the screen reader reads) and its focus marker: {name, parts: [{id, role, name, value, rect:
+// [l, t, r, b], pressable}], focus, showFocus, said: [...]}. The platform calls this only when
+// the description changed or words are to be said.
+class PageAccessibility : public HostAccessibility {
+public:
+    void Update(CWnd*, const AccessibleDescription& d, const std::vector<std::string>& said) override {
+        std::string json = "{\"name\":" + Json(d.name) + ",\"parts\":[";
+        for (size_t i = 0; i < d.parts.size(); ++i) {
+            const AccessiblePart& p = d.parts[i];
+            json += (i ? ",{\"id\":" : "{\"id\":") + Json(p.id) + ",\"role\":\"" + RoleName(p.role) +
+                    "\",\"name\":" + Json(p.name) + ",\"value\":" + Json(p.value) + ",\"rect\":[" +
+                    std::to_string(p.rect.left) + "," + std::to_string(p.rect.top) + "," +
+                    std::to_string(p.rect.right) + "," + std::to_string(p.rect.bottom) +
+                    "],\"pressable\":" + (p.pressable ? "true}" : "false}");
+        }
+        json += "],\"focus\":" + Json(d.focus) + ",\"showFocus\":" + (d.showFocus ? "true" : "false") + ",\"said\":[";
+        for (size_t i = 0; i < said.size(); ++i) json += (i ? "," : "") + Json(said[i]);
+        js_describe((json + "]}").c_str());
+    }
+};
+
 class BrowserHost : public Host {
 public:
     std::unique_ptr<NativeWindow> CreateFrame(CWnd* frame, const MenuResource* menu,
@@ -183,6 +218,7 @@ public:
     HostVoice& Voice() override { return m_voice; }
     PrintUi& Print() override { return BrowserPrintUi(); }
     HostProfile& Profile() override { return m_profile; }
+    HostAccessibility& Accessibility() override { return m_accessibility; }
 
 private:
     // A modal box over the page: ticks and paints go on under it until the player closes it
@@ -228,6 +264,7 @@ private:
     StbTextRenderer m_text;
     WebAudioVoice m_voice;
     MemoryProfile m_profile;
+    PageAccessibility m_accessibility;
 };
 } // namespace
 
@@ -257,6 +294,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sumbrix_key(int key, int control, int shift,
 extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_press(int x, int y, int second) {
     if (!platform::g_view) return;
     platform::Pending().push_back(platform::Message{platform::g_view, second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN,
-                                                    platform::MK_LBUTTON, POINT{x, y}});
+                                                    MK_LBUTTON, POINT{x, y}});
+    js_wake();
+}
+
+// A key on the board: WM_KEYDOWN for a virtual key (`character` 0) or WM_CHAR for a character,
+// at the event's time in ms of the page's clock (performance.now's, which is the monotonic
+// clock's here), so the double-press rule measures when the keys were pressed, not when the
+// game, busy with a spin, got to them. Queued like a press.
+extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_board_key(int virtualKey, int character, int repeat, double timeMs) {
+    if (!platform::g_view) return;
+    platform::Pending().push_back(platform::Message{platform::g_view, character ? WM_CHAR : WM_KEYDOWN,
+                                                    UINT_PTR(character ? character : virtualKey), {},
+                                                    repeat ? KF_REPEAT : 0u, std::max<int64_t>(1, int64_t(timeMs))});
     js_wake();
 }

@@ -34,6 +34,13 @@ public:
     void QueuePress(int x, int y);
     void QueueDoubleClick(int x, int y);
 
+    // Keys as the player presses them on the view: a virtual key down (KF_REPEAT for a key held
+    // down) or characters typed, and runs until idle; the Queue forms only queue them.
+    void Key(UINT virtualKey, UINT flags = 0);
+    void Type(const char* characters);
+    void QueueKey(UINT virtualKey, UINT flags = 0);
+    void QueueType(const char* characters);
+
     // Moves the driven clock on to when the next timer is due and runs until idle; false when
     // no timer is set.
     bool Tick();

@@ -126,6 +126,24 @@ TEST(Framebuffer, PartialPresentsEqualAFullPresentAtEveryScale) {
     }
 }
 
+// The words a reader of the screen finds in a rectangle: the runs still intact there, in
+// reading order; a run something was drawn over is gone.
+TEST(Framebuffer, TextShownInAnAreaIsTheIntactRunsInReadingOrder) {
+    platform::Framebuffer fb;
+    fb.Resize(200, 100, 1);
+    const auto note = [&](const char* text, RECT ink) { fb.NoteText(std::string(text) + "\x1f" "font\x1f" "0", ink); };
+    note("SECOND", RECT{60, 10, 100, 20});
+    note("FIRST", RECT{10, 10, 50, 20});
+    note("-6", RECT{10, 40, 30, 60});
+    note("PICK", RECT{10, 70, 40, 80});
+    EXPECT_EQ(fb.TextShownIn(RECT{0, 0, 200, 30}), "FIRST SECOND");
+    EXPECT_EQ(fb.TextShownIn(RECT{0, 30, 100, 65}), "-6");
+    EXPECT_EQ(fb.TextShownIn(RECT{0, 0, 200, 100}), "FIRST SECOND -6 PICK");
+    EXPECT_EQ(fb.TextShownIn(RECT{0, 0, 20, 100}), "") << "a run counts where the centre of its ink is";
+    fb.DrawnOver(RECT{0, 45, 20, 50});
+    EXPECT_EQ(fb.TextShownIn(RECT{0, 0, 200, 100}), "FIRST SECOND PICK");
+}
+
 TEST(Framebuffer, ResizeKeepsWhatWasDrawn) {
     platform::Framebuffer fb;
     fb.Resize(40, 30, 1);

@@ -1,7 +1,9 @@
 // The browser edition in Debian's headless Chromium, driven over the DevTools protocol
 // (puppeteer-core): the page served by a plain static server, played as a player would.
 // A whole game is played from a known deal and compared, step by step, with the pictures the
-// headless host draws of the same game (reference_boards, from the plain build).
+// headless host draws of the same game (reference_boards, from the plain build); then again with
+// the keys alone, the accessibility tree, the status line's words and axe-core's findings checked
+// as well.
 // Usage: node browser_test.js BUILD_WEB_DIR REFERENCE_BOARDS. Prints one line per check; exits 1
 // on a failure.
 'use strict';
@@ -256,6 +258,202 @@ async function playWholeGame(browser, base) {
   }
 }
 
+// The page's accessibility checker (axe-core, as locked) run in the page: every violation of
+// any impact, as "rule: target" lines.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return violations.map(v => v.id + ' (' + v.impact + '): ' + v.nodes.map(n => n.target.join(' ')).slice(0, 3).join(', '));
+}
+
+// What Chromium's accessibility tree holds inside the board (role application): the names of
+// its buttons and lines of text, in order; and the name of the node it names active.
+async function boardTree(session) {
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map(n => [n.nodeId, n]));
+  const board = nodes.find(n => n.role && n.role.value === 'application');
+  const texts = [];
+  const walk = id => {
+    const n = byId.get(id);
+    if (!n) return;
+    const role = n.role && n.role.value, name = n.name && n.name.value;
+    // (Its text as the page lays it out: runs of spaces are one.)
+    if (!n.ignored && (role === 'button' || role === 'StaticText') && name) { texts.push(name.replace(/ +/g, ' ')); return; }
+    (n.childIds || []).forEach(walk);
+  };
+  if (board) (board.childIds || []).forEach(walk);
+  const active = board && (board.properties || []).find(p => p.name === 'activedescendant');
+  const activeNode = active && nodes.find(n => n.backendDOMNodeId === active.value.relatedNodes[0].backendDOMNodeId);
+  return { found: !!board, name: board && board.name && board.name.value, texts,
+           active: activeNode && activeNode.name ? activeNode.name.value : null };
+}
+
+// The whole known game again with the keys alone, on the focused board: each step's click as the
+// keys the headless host's keyboard game pressed for it (reference_boards ... keys: the cursor
+// moved over the controls and Enter or Space, '+' and '-' on the set-up screen, '-' Escape '-' '7'
+// for the wild card's value, 't' for the score). After each step the canvas must show the
+// mouse game's picture (the cursor's marker lies over the canvas, not in it), Chromium's
+// accessibility tree must hold the board's parts as the headless host described them, with the
+// marker on the part under the cursor, and the status line the words the headless host was told.
+// axe-core runs on the set-up screen, in a hand, on the value strip, at the set end and the game
+// over picture; then the menus and boxes by keys, the print-out and the ended page.
+async function playWithKeys(browser, base) {
+  const seed = 1765000000;
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 800 });
+  page.errors = [];
+  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', e => page.errors.push(String(e)));
+  await page.evaluateOnNewDocument(seed => {
+    let start = null;
+    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+    window.__plays = [];
+    window.__said = [];
+    window.__prints = 0;
+    window.print = () => { window.__prints++; };
+    let value;
+    Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
+      value = s;
+      const play = s.play, describe = s.describe;
+      s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      // What the status line holds after each description that said something.
+      s.describe = function (d) {
+        describe.apply(this, arguments);
+        if (d.said.length) window.__said.push(...Array.from(document.getElementById('said').children, e => e.textContent));
+      };
+    } });
+  }, seed);
+  await page.goto(base, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
+  await scaleHelper(page);
+  const session = await page.target().createCDPSession();
+  const client = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
+  check(await page.evaluate(() => document.activeElement.id === 'play' && document.activeElement.getAttribute('role') === 'application'),
+        'the board (role application) has the focus when the page starts');
+  const clicks = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-reference-')), keyed = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-keys-'));
+  try {
+    execFileSync(referenceBoards, [String(seed), String(client[0]), String(client[1]), clicks], { stdio: 'inherit' });
+    execFileSync(referenceBoards, [String(seed), String(client[0]), String(client[1]), keyed, 'keys'], { stdio: 'inherit' });
+    const byClicks = JSON.parse(fs.readFileSync(path.join(clicks, 'script.json'), 'utf8'));
+    const script = JSON.parse(fs.readFileSync(path.join(keyed, 'script.json'), 'utf8'));
+    const idle = async () => {
+      for (let i = 0; i < 2; ++i) {
+        await page.waitForFunction(() => !!sumbrix.wake, { timeout: 30000, polling: 20 });
+        await sleep(150);
+      }
+    };
+    const axeAt = { setup: 'the set-up screen', hand1_pick: 'a hand', hand2_pick: 'the value strip', set_end: 'the set end', game_over: 'the game over picture' };
+    const mismatched = [], untold = [], unsaid = [], misplaced = [], violations = [];
+    let lastPress = 0;
+    for (const [i, step] of script.steps.entries()) {
+      const reference = byClicks.steps[i];
+      if (reference.name !== step.name) throw new Error('the keys game\'s steps are not the mouse game\'s');
+      const saidFrom = step.name === 'setup' ? 0 : await page.evaluate(() => window.__said.length);
+      if (step.afterTimeUp) {
+        const before = await page.evaluate(() => window.__plays.length);
+        await page.waitForFunction(n => window.__plays.length > n, { timeout: 60000, polling: 100 }, before);
+      }
+      for (const key of step.keys) {
+        // A second press of the same control within the double-click time would be a double
+        // click, as the mouse's: the steps are played slower than that.
+        if (/^(Enter|Space)$/.test(key)) { await sleep(Math.max(0, lastPress + 600 - Date.now())); lastPress = Date.now(); }
+        await page.keyboard.press(key);
+        await sleep(30);
+      }
+      await idle();
+      const d = await differences(page, readPpm(path.join(clicks, step.name + '.ppm')), reference.skip);
+      if (d.n) mismatched.push(step.name + ': ' + d.n + ' px in ' + JSON.stringify(d.box));
+      const tree = await boardTree(session);
+      const told = tree.texts.length === step.parts.length &&
+                   tree.texts.every((t, k) => { const part = step.parts[k].replace(/ +/g, ' '); return part.endsWith(': *') ? t.startsWith(part.slice(0, -1)) : t === part; });
+      if (!tree.found || !told || tree.active !== step.focus[0])
+        untold.push(step.name + ': ' + JSON.stringify(tree.texts) + ' active ' + tree.active + ' (expected ' + JSON.stringify(step.parts) + ' active ' + step.focus[0] + ')');
+      const said = await page.evaluate(n => window.__said.slice(n), saidFrom);
+      if (JSON.stringify(said) !== JSON.stringify(step.said)) unsaid.push(step.name + ': ' + JSON.stringify(said) + ' (told ' + JSON.stringify(step.said) + ')');
+      // The marker over the focus part's rectangle, scaled as the canvas is.
+      const marker = await page.evaluate(() => {
+        const m = document.getElementById('marker'), r = m.getBoundingClientRect(), c = document.getElementById('board').getBoundingClientRect();
+        return { shown: getComputedStyle(m).display !== 'none', box: [r.left - c.left, r.top - c.top, r.right - c.left, r.bottom - c.top], scale: c.width / +document.getElementById('board').dataset.clientWidth };
+      });
+      const want = step.focusRect.map(v => v * marker.scale);
+      if (step.name !== 'setup' && (!marker.shown || marker.box.some((v, k) => Math.abs(v - want[k]) > 1)))
+        misplaced.push(step.name + ': ' + JSON.stringify(marker));
+      if (axeAt[step.name]) {
+        const v = await axeViolations(page);
+        if (v.length) violations.push(axeAt[step.name] + ': ' + v.join('; '));
+      }
+    }
+    check(mismatched.length === 0, 'the known game played with keys alone (' + script.steps.map(s => s.name + ' ' + s.keys.join('+')).join(', ') +
+          ') shows after every step what the headless host draws of the mouse game' + (mismatched.length ? ': ' + mismatched.join('; ') : ''));
+    check(untold.length === 0, 'after every step the accessibility tree holds the board\'s parts as the headless host described them, the part under the cursor active' +
+          (untold.length ? ': ' + untold.join('; ') : ''));
+    check(unsaid.length === 0, 'after every step the status line has said what the headless host was told (' + script.steps.reduce((n, s) => n + s.said.length, 0) + ' lines)' +
+          (unsaid.length ? ': ' + unsaid.join('; ') : ''));
+    check(misplaced.length === 0, 'once a key is used, the cursor\'s marker lies over the part under it' + (misplaced.length ? ': ' + misplaced.join('; ') : ''));
+
+    // The menus and boxes by keys, on the new game's set-up screen.
+    const focused = () => page.evaluate(() => { const e = document.activeElement; return e.id === 'play' ? 'the board' : (e.getAttribute('role') || e.tagName.toLowerCase()) + ':' + e.textContent.trim(); });
+    await page.keyboard.down('Alt'); await page.keyboard.press('KeyH'); await page.keyboard.up('Alt');
+    const help = [await focused(), await page.evaluate(() => document.querySelector('#menubar > div:nth-child(2) [aria-haspopup]').getAttribute('aria-expanded'))];
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('overlay').style.display === 'block', { timeout: 5000 }).catch(() => {});
+    const dialog = await page.evaluate(() => {
+      const box = document.getElementById('box');
+      return { role: box.getAttribute('role'), modal: box.getAttribute('aria-modal'), label: (document.getElementById(box.getAttribute('aria-labelledby')) || {}).textContent,
+               inside: box.contains(document.activeElement) };
+    });
+    await page.keyboard.press('Tab'); await page.keyboard.press('Tab');
+    const kept = await page.evaluate(() => document.getElementById('box').contains(document.activeElement));
+    const aboutViolations = await axeViolations(page);
+    if (aboutViolations.length) violations.push('the About box: ' + aboutViolations.join('; '));
+    await page.keyboard.press('Escape');
+    await sleep(200);
+    const back = await page.evaluate(() => document.getElementById('overlay').style.display === 'none' && document.activeElement.id === 'play');
+    check(help[0] === 'menuitem:About Sumbrix...' && help[1] === 'true' && dialog.role === 'dialog' && dialog.modal === 'true' &&
+          dialog.label === 'About Sumbrix' && dialog.inside && kept && back,
+          'Alt+H opens Help on its first item, Enter opens the About box: a modal dialog labelled by its caption, the focus in it and kept there by Tab; Escape closes it and gives the board the focus again (' +
+          JSON.stringify({ help, dialog, kept, back }) + ')');
+    // F10 to the menu bar, the arrows along it and into a menu, Escape back out to the board.
+    const walk = [];
+    for (const key of ['F10', 'ArrowRight', 'ArrowDown', 'Escape', 'ArrowLeft', 'Enter', 'ArrowDown', 'Escape', 'Escape']) {
+      await page.keyboard.press(key);
+      walk.push(await focused());
+    }
+    check(JSON.stringify(walk) === JSON.stringify(['menuitem:File', 'menuitem:Help', 'menuitem:About Sumbrix...', 'menuitem:Help', 'menuitem:File',
+                                                   'menuitem:Print...Ctrl+P', 'menuitem:Print Preview', 'menuitem:File', 'the board']),
+          'F10, the arrows, Enter and Escape walk the menu bar and its menus and back to the board: ' + walk.join(' > '));
+    // The keys' help, on request (F1), as a box of its own.
+    await page.keyboard.press('F1');
+    const keysHelp = await page.evaluate(() => document.getElementById('overlay').style.display === 'block' && document.getElementById('box').innerText);
+    await page.keyboard.press('Escape');
+    check(!!keysHelp && /Enter or Space/.test(keysHelp) && /Alt\+F/.test(keysHelp) && await page.evaluate(() => document.activeElement.id === 'play'),
+          'F1 shows the keys and Escape closes them, back on the board');
+    // The print-out the page makes for Ctrl+P, as printed.
+    await page.keyboard.down('Control'); await page.keyboard.press('KeyP'); await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.__prints > 0, { timeout: 10000 }).catch(() => {});
+    await page.emulateMediaType('print');
+    const printViolations = await axeViolations(page);
+    if (printViolations.length) violations.push('the print-out: ' + printViolations.join('; '));
+    await page.emulateMediaType(null);
+    // File > Exit by its letters: the ended page.
+    await page.keyboard.down('Alt'); await page.keyboard.press('KeyF'); await page.keyboard.up('Alt');
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => document.body.innerText.includes('has ended'), { timeout: 5000 }).catch(() => {});
+    const ended = await page.evaluate(() => document.body.innerText.includes('Sumbrix has ended.'));
+    const endedViolations = await axeViolations(page);
+    if (endedViolations.length) violations.push('the ended page: ' + endedViolations.join('; '));
+    check(ended, 'Alt+F then X (File > Exit) ends the game');
+    check(violations.length === 0, 'axe-core finds nothing on the set-up screen, in a hand, on the value strip, at the set end, at the game over picture, in the About box, on the print-out and on the ended page' +
+          (violations.length ? ': ' + violations.join(' | ') : ''));
+    check(page.errors.length === 0, 'no error in the console during the keys game: ' + JSON.stringify(page.errors));
+  } finally {
+    fs.rmSync(clicks, { recursive: true, force: true });
+    fs.rmSync(keyed, { recursive: true, force: true });
+    await page.close();
+  }
+}
+
 // The page in Firefox ESR's own headless screenshot (firefox-esr --headless --screenshot), which
 // is taken once the page has loaded: the picture must show the board, told by the card backs'
 // red and the panels' blue (read back through Chromium's canvas).
@@ -340,6 +538,7 @@ async function firefoxScreenshot(browser, base) {
     await page.close();
 
     await playWholeGame(browser, base);
+    await playWithKeys(browser, base);
     await firefoxScreenshot(browser, base);
 
     // The other screens: too small, and a query that is not a size.

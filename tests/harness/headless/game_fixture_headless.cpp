@@ -19,3 +19,19 @@ void GameFixture::QueueDoubleClick(int x, int y) {
     QueuePress(x, y);
     platform::headless::DoubleClick(View(), POINT{x, y});
 }
+
+void GameFixture::QueueKey(UINT virtualKey, UINT flags) { platform::headless::Key(View(), virtualKey, flags); }
+
+void GameFixture::QueueType(const char* characters) {
+    for (const char* c = characters; *c; ++c) platform::headless::Char(View(), *c);
+}
+
+void GameFixture::Key(UINT virtualKey, UINT flags) {
+    QueueKey(virtualKey, flags);
+    RunUntilIdle();
+}
+
+void GameFixture::Type(const char* characters) {
+    QueueType(characters);
+    RunUntilIdle();
+}
