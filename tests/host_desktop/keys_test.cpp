@@ -134,14 +134,17 @@ TEST_F(KeysOnTheView, PressTimesDecideADoublePress) {
     EXPECT_EQ(Value("countdown"), "550");
     Press(Qt::Key_Plus, "+", 205000);
     EXPECT_EQ(Value("countdown"), "700");
+    game.AdvanceMs(1000);
+    game.Type("-");
+    EXPECT_EQ(Value("countdown"), "550");
 }
 
 // The cursor appears with the first key, over the part it is on, in the shown picture only.
 TEST_F(KeysOnTheView, TheCursorIsDrawnOverThePictureOnlyOnceKeysAreUsed) {
     const QImage before = Shown();
     const TestImage framebufferBefore = game.Pixels();
-    Press(Qt::Key_Right);
-    Press(Qt::Key_Left);
+    game.Key(VK_RIGHT);
+    game.Key(VK_LEFT);
     ASSERT_TRUE(Description().showFocus);
     ASSERT_EQ(Description().focus, "card-0");
     const std::optional<RECT> cursor = Widget()->KeyCursor();
