@@ -310,7 +310,10 @@ void ViewAccessibility::Update(const AccessibleDescription& description, const s
             event.setChild(index);
             Send(event);
         }
-        if (now.value != was.value) {
+        // A value is told as it changes only where the core says its change matters (a live
+        // part) or under the cursor: the count down changes every 60 ms while it runs, and a
+        // reader reads back each change it is told of. Any value is there when it is asked for.
+        if (now.value != was.value && (now.live || now.id == m_description.focus)) {
             QAccessibleTextUpdateEvent event(m_widget, 0, Q(was.value), Q(now.value));
             event.setChild(index);
             Send(event);

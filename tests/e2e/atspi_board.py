@@ -6,7 +6,8 @@ environment): the end-to-end tests' reader.
                                            the board (one part a line); exits 1 with the last
                                            board printed when SECONDS pass first
   atspi_board.py listen FILE               writes the board's events to FILE, a line each, until
-                                           SIGTERM: "<event type>|<role>|<name>|<detail>"
+                                           SIGTERM: "<event type>|<role>|<name>|<detail>" (focus,
+                                           showing, children; not text changes)
 
 EXPRESSION is Python over the board, read afresh each try (every 0.2 s):
   value(NAME)     the text of the part named NAME ("" when it shows nothing; None when there is
@@ -142,8 +143,9 @@ def listen(path):
             detail = event.detail1
         out.write("%s|%s|%s|%s\n" % (event.type, role, name, detail))
 
-    types = ["focus:", "object:state-changed:focused", "object:state-changed:showing",
-             "object:children-changed", "object:property-change:accessible-name", "object:text-changed"]
+    # Not the values' text changes: the countdown changes every 60 ms, and each event is read
+    # back from the game, which would leave the listener ever further behind on a busy machine.
+    types = ["focus:", "object:state-changed:focused", "object:state-changed:showing", "object:children-changed"]
     pyatspi.Registry.registerEventListener(record, *types)
     signal.signal(signal.SIGTERM, lambda *_: pyatspi.Registry.stop())
     out.write("listening\n")

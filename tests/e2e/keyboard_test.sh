@@ -118,8 +118,9 @@ read -r x y w h <<<"$(focused_extents)"
     fail "the cursor is not drawn on the focused card after the hand"
 
 e2e_step "what a reader was sent: the focus on the cards, the row changing, the words of the hand"
-e2e_wait 5 grep -q "notification|Total Score: " "$E2E_WORK/events.txt" || true
 events=$E2E_WORK/events.txt
+# The listener reads each event's source back from the game: it may be behind.
+e2e_wait 20 grep -q "notification|.*Total Score: $(value 'Total Score')" "$events" || true
 expect() { grep -qE "$1" "$events" || fail "no event $2 ($1); the events: $(cut -c1-120 "$events" | sort | uniq -c | sort -rn | head -n 30)"; }
 expect '^focus:\|push button\|Card 1 of 40\|' "of focus on the first card"
 expect '^focus:\|push button\|Count Down plus\|' "of focus on the Count Down's plus"
@@ -129,6 +130,24 @@ expect '^object:state-changed:showing\|notification\|.*Wheel: turning' "saying t
 expect "^object:state-changed:showing\|notification\|.*Wheel: $operation" "saying the wheel's operation"
 expect '^object:state-changed:showing\|notification\|.*Second card: ' "saying the second card"
 expect '^object:state-changed:showing\|notification\|.*Total Score: ' "saying the total score"
+e2e_step "the frame's keys: F10 opens the menu bar, Escape twice leaves it; Alt+H A the About box, Enter closes it; then the board has the keys again"
+board 5 "focused().endswith(' of 38')"
+before=$(sed -n "s/^  [a-z ]* *'\([^']*\)'.* focused,.*/\1/p" "$E2E_WORK/board.txt")
+key F10
+e2e_wait_other 50 >/dev/null || fail "F10 opened no menu"
+# As on Windows with a menu open: Escape closes it and leaves the menu bar selected, a second
+# Escape leaves the menu bar.
+key Escape
+e2e_wait_gone || fail "Escape did not close the menu"
+key Escape
+key alt+h a
+e2e_wait_other 50 >/dev/null || fail "Alt+H A opened no About box"
+key Return
+e2e_wait_gone || fail "Enter did not close the About box"
+# With no window manager, nothing gives the frame the X focus back when the box goes.
+xdotool windowfocus --sync "$WID"
+key Right
+board 10 "focused() not in ('', '$before')"
 kill -0 "$GAME_PID" || fail "the program died"
 e2e_keep
 echo "keyboard_test: ok"

@@ -60,7 +60,7 @@ said() {
 }
 
 e2e_step "the window: Orca says the card under the cursor"
-said 20 "Card 1 of 40 push button" "the first card of the row"
+said 30 "Card 1 of 40 push button" "the first card of the row"
 
 e2e_step "the first pick with Enter: the card, the wheel turning and where it stops"
 board 20 "value('Count Down') != ''"
@@ -68,7 +68,7 @@ key Return
 e2e_idle 20 || fail "the game does not answer after the first pick"
 board 20 "value('First card') not in ('', None)"
 if [ "$(value 'First card')" = "wild card, choose its value" ]; then
-    said 10 "First card: wild card, choose its value" "the wild card"
+    said 30 "First card: wild card, choose its value" "the wild card"
     key 3
     board 20 "value('First card') not in ('', None, 'wild card, choose its value')"
     e2e_idle 20 || fail "the game does not answer after the wild card's value"
@@ -76,10 +76,10 @@ fi
 board 20 "value('Wheel') in ('PLUS', 'TIMES')"
 first=$(value 'First card') operation=$(value 'Wheel') countdown=$(value 'Count Down')
 echo "  first card: $first, wheel: $operation"
-said 10 "First card: $first" "the first card"
-said 10 "Wheel: turning" "the wheel turning"
-said 10 "Wheel: $operation" "where the wheel stopped"
-said 10 "Card [0-9]+ of 39 push button" "the card under the cursor after the pick"
+said 30 "First card: $first" "the first card"
+said 30 "Wheel: turning" "the wheel turning"
+said 30 "Wheel: $operation" "where the wheel stopped"
+said 30 "Card [0-9]+ of 39 push button" "the card under the cursor after the pick"
 
 e2e_step "the second pick, once the countdown has ticked: the card, the result, the total score"
 board 10 "value('Count Down') != '$countdown'"
@@ -87,15 +87,15 @@ key Return
 e2e_idle 20 || fail "the game does not answer after the second pick"
 board 20 "value('Second card') not in ('', None)"
 if [ "$(value 'Second card')" = "wild card, choose its value" ]; then
-    said 10 "Second card: wild card, choose its value" "the wild card"
+    said 30 "Second card: wild card, choose its value" "the wild card"
     key 3
 fi
 board 20 "value('Result') not in ('', None) and value('Total Score') == value('Result')"
 second=$(value 'Second card') result=$(value 'Result') total=$(value 'Total Score')
 echo "  second card: $second, result: $result, total score: $total"
-said 10 "Second card: $second" "the second card"
-said 10 "Result: $result" "the result"
-said 10 "Total Score: $total" "the total score"
+said 30 "Second card: $second" "the second card"
+said 30 "Result: $result" "the result"
+said 30 "Total Score: $total" "the total score"
 kill -0 "$GAME_PID" || fail "the program died"
 echo "  Orca said:"
 sed -n "s/.*SPEECH OUTPUT: /    /p" "$speech"
