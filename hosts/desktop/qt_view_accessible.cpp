@@ -156,32 +156,33 @@ private:
     QString m_words;
 };
 
-// The view: a pane named after the game, whose children are the board's parts.
+// The view: a pane named after the game, whose children are the board's parts (none before
+// the first description, or while the widget is destroyed).
 class ViewAccessible : public QAccessibleWidget {
 public:
     explicit ViewAccessible(QtViewWidget* widget) : QAccessibleWidget(widget, QAccessible::Pane) {}
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
-        const std::string& name = View()->Accessibility().Description().name;
-        return name.empty() ? QGuiApplication::applicationDisplayName() : Q(name);
+        const ViewAccessibility* a = Described();
+        return a && !a->Description().name.empty() ? Q(a->Description().name) : QGuiApplication::applicationDisplayName();
     }
-    int childCount() const override { return View()->Accessibility().ChildCount(); }
-    QAccessibleInterface* child(int index) const override { return View()->Accessibility().Child(index); }
+    int childCount() const override { return Described() ? Described()->ChildCount() : 0; }
+    QAccessibleInterface* child(int index) const override { return Described() ? Described()->Child(index) : nullptr; }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return View()->Accessibility().IndexOfChild(child);
+        return Described() ? Described()->IndexOfChild(child) : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        return child(View()->Accessibility().ChildAt(QPoint(x, y)));
+        return Described() ? child(Described()->ChildAt(QPoint(x, y))) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        if (!View()->hasFocus()) return nullptr;
-        QAccessibleInterface* focused = child(View()->Accessibility().FocusIndex());
+        if (!widget()->hasFocus()) return nullptr;
+        QAccessibleInterface* focused = Described() ? child(Described()->FocusIndex()) : nullptr;
         return focused ? focused : const_cast<ViewAccessible*>(this);
     }
 
 private:
-    QtViewWidget* View() const { return static_cast<QtViewWidget*>(widget()); }
+    ViewAccessibility* Described() const { return static_cast<QtViewWidget*>(widget())->Described(); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {

@@ -52,6 +52,8 @@ public:
     // keyboard's cursor is drawn where it says, and a reader is told.
     void Describe(const AccessibleDescription& description, const std::vector<std::string>& said);
     ViewAccessibility& Accessibility();
+    // The same once a description was given, else null (also while the widget is destroyed).
+    ViewAccessibility* Described() const { return m_accessibility.get(); }
     // The client rectangle the keyboard's cursor outlines, if it is shown.
     std::optional<RECT> KeyCursor() const { return m_keyCursor; }
     // Whether the player has used a key on a view: from then on the board is described at every
