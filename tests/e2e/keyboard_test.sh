@@ -119,8 +119,9 @@ read -r x y w h <<<"$(focused_extents)"
 
 e2e_step "what a reader was sent: the focus on the cards, the row changing, the words of the hand"
 events=$E2E_WORK/events.txt
+total=$(value 'Total Score')
 # The listener reads each event's source back from the game: it may be behind.
-e2e_wait 20 grep -q "notification|.*Total Score: $(value 'Total Score')" "$events" || true
+e2e_wait 20 grep -q "notification|.*Result: " "$events" || true
 expect() { grep -qE "$1" "$events" || fail "no event $2 ($1); the events: $(cut -c1-120 "$events" | sort | uniq -c | sort -rn | head -n 30)"; }
 expect '^focus:\|push button\|Card 1 of 40\|' "of focus on the first card"
 expect '^focus:\|push button\|Count Down plus\|' "of focus on the Count Down's plus"
@@ -129,7 +130,12 @@ expect "^object:state-changed:showing\|notification\|.*First card: $first" "sayi
 expect '^object:state-changed:showing\|notification\|.*Wheel: turning' "saying the wheel turns"
 expect "^object:state-changed:showing\|notification\|.*Wheel: $operation" "saying the wheel's operation"
 expect '^object:state-changed:showing\|notification\|.*Second card: ' "saying the second card"
-expect '^object:state-changed:showing\|notification\|.*Total Score: ' "saying the total score"
+expect '^object:state-changed:showing\|notification\|.*Result: ' "saying the result"
+# The first hand's score starts at zero: a result of zero leaves it as it was, and nothing is said.
+if [ "$total" != zero ]; then
+    e2e_wait 20 grep -q "notification|.*Total Score: $total" "$events" || true
+    expect "^object:state-changed:showing\|notification\|.*Total Score: $total" "saying the total score"
+fi
 e2e_step "the frame's keys: F10 opens the menu bar, Escape twice leaves it; Alt+H A the About box, Enter closes it; then the board has the keys again"
 board 5 "focused().endswith(' of 38')"
 before=$(sed -n "s/^  [a-z ]* *'\([^']*\)'.* focused,.*/\1/p" "$E2E_WORK/board.txt")

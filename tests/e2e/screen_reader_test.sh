@@ -95,7 +95,8 @@ second=$(value 'Second card') result=$(value 'Result') total=$(value 'Total Scor
 echo "  second card: $second, result: $result, total score: $total"
 said 30 "Second card: $second" "the second card"
 said 30 "Result: $result" "the result"
-said 30 "Total Score: $total" "the total score"
+# The first hand's score starts at zero: a result of zero leaves it as it was, and nothing is said.
+if [ "$total" != zero ]; then said 30 "Total Score: $total" "the total score"; fi
 kill -0 "$GAME_PID" || fail "the program died"
 echo "  Orca said:"
 sed -n "s/.*SPEECH OUTPUT: /    /p" "$speech"
