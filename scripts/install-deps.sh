@@ -63,6 +63,10 @@ TEST=(
   # the Wayland test: weston in a window of a headless sway, whose pointer the test moves and
   # presses (through virtual_pointer.py, on python3), and grim's screenshots of it
   sway grim
+  # the keyboard and screen reader tests: the accessibility bus, the board read as a screen
+  # reader reads it (atspi_board.py), and Orca with its speech server (keyboard_test,
+  # screen_reader_test)
+  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
 )
 
 case "${1:-test}" in

@@ -5,6 +5,7 @@
 #include "hosts/desktop/print_module_loader.h"
 #include "hosts/desktop/qt_dc.h"
 #include "hosts/desktop/qt_settings.h"
+#include "hosts/desktop/qt_view_accessible.h"
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/window_icon.h"
 
@@ -33,6 +34,7 @@ public:
         return CreateNativeFrame(frame, menu, keys);
     }
     std::unique_ptr<NativeWindow> CreateView(CWnd* view, NativeWindow& frame, SIZE client) override {
+        InstallViewAccessibility();   // Qt is running by now
         return CreateNativeView(view, frame, client);
     }
     void SetFrameIcon(NativeWindow& frame, UINT nIDResource) override { platform::SetFrameIcon(frame, nIDResource); }
@@ -49,6 +51,7 @@ public:
     HostVoice& Voice() override { return m_voice; }
     PrintUi& Print() override { return QtPrintUi(); }
     HostProfile& Profile() override { return m_profile; }
+    HostAccessibility& Accessibility() override { return DesktopAccessibility(); }
 
 private:
     SdlVoice m_voice;

@@ -91,6 +91,13 @@ QtFrameWindow::QtFrameWindow(CWnd* frame, const MenuResource* menu, const Accele
     close->setContext(Qt::WindowShortcut);
     connect(close, &QShortcut::activated, this,
             [this] { TheMessageLoop().queue.Post(Message{m_frame, WM_CLOSE, 0, {}}); });
+    // F10 goes to the menu bar, as on Windows (Qt's menu bar takes Alt and its letters only).
+    // Qt has no menu bar selected without its menu open: the first menu opens.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 QtFrameWindow::~QtFrameWindow() = default;
@@ -127,6 +134,7 @@ void QtFrameWindow::SetCaption(const std::string& text) { setWindowTitle(QString
 void QtFrameWindow::SetView(QtViewWidget* view) {
     m_view = view;
     setCentralWidget(view);
+    view->setFocus();   // the board has the keys from the moment the window opens
 }
 
 int QtFrameWindow::MenuBarHeight() const { return menuBar()->isVisible() || !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0; }

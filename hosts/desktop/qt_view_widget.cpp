@@ -1,16 +1,22 @@
 // The view's real window; see qt_view_widget.h.
 #include "hosts/desktop/qt_view_widget.h"
+#include "hosts/desktop/qt_key_messages.h"
+#include "hosts/desktop/qt_view_accessible.h"
+#include "platform/clock.h"
 #include "platform/prefault.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
+#include <QApplication>
 #include <QBackingStore>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <deque>
+#include <utility>
 #include <thread>
 
 namespace platform {
@@ -20,11 +26,49 @@ std::vector<QtViewWidget*>& Registry() {
     static std::vector<QtViewWidget*> all;
     return all;
 }
+
+bool g_keysUsed = false;
+
+// A key pressed on a view's window and not yet delivered to the view: Qt's accessibility bridge
+// holds it while a screen reader decides whether it is the reader's, then sends a copy without
+// the time it was pressed. The bridge waits 100 ms for the reader's answer.
+struct KeyOnItsWay {
+    int key;
+    QString text;
+    ulong timestamp;
+    int64_t untilMs;
+};
+constexpr int64_t kReaderAnswerMs = 250;
+std::deque<KeyOnItsWay>& KeysPressed() {
+    static std::deque<KeyOnItsWay> keys;
+    return keys;
+}
+
+class KeyArrivals : public QObject {
+public:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
+        // Only the view's own window: a menu's or a box's keys are theirs.
+        const auto* view = qobject_cast<QtViewWidget*>(QApplication::focusWidget());
+        if (view && target == view->window()->windowHandle()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            KeysPressed().push_back(KeyOnItsWay{key->key(), key->text(), key->timestamp(), MonotonicMs() + kReaderAnswerMs});
+        }
+        return false;
+    }
+};
+
+// The keyboard's cursor: a black outline with yellow dashes on it, seen on the white board and
+// on the red card backs alike; about 1.5 client pixels wide, at least 3 device pixels.
+constexpr QRgb kCursorDark = 0xFF000000, kCursorLight = 0xFFFFE000;
+int CursorWidth(const Presentation& p) { return std::max(3, int(std::lround(1.5 * p.Scale()))); }
 } // namespace
 
 QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
     : QWidget(parent), m_view(view), m_client(client) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board takes the keys: the game is played with them as well as with the mouse.
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     m_fb.Resize(client.cx, client.cy, 1);
     m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
@@ -36,6 +80,44 @@ QtViewWidget::QtViewWidget(CWnd* view, SIZE client, QWidget* parent)
 }
 
 QtViewWidget::~QtViewWidget() { std::erase(Registry(), this); }
+
+bool QtViewWidget::KeysUsed() { return g_keysUsed; }
+
+bool QtViewWidget::KeysOnTheirWay(int64_t nowMs, int64_t* untilMs) {
+    auto& keys = KeysPressed();
+    // One not come by now was the reader's own (an Orca command): the view never gets it.
+    while (!keys.empty() && keys.front().untilMs <= nowMs) keys.pop_front();
+    if (keys.empty()) return false;
+    *untilMs = keys.front().untilMs;
+    return true;
+}
+
+void QtViewWidget::WatchKeysAhead() {
+    static KeyArrivals arrivals;
+    // The application's filters are asked last installed first: installed again, it is first.
+    QCoreApplication::instance()->installEventFilter(&arrivals);
+}
+
+// A key arrives (straight from the window, or as the bridge's copy): it is no longer on its
+// way, and it keeps the time it was pressed, which the double-press rule measures.
+bool QtViewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto& keys = KeysPressed();
+        const auto same = std::find_if(keys.begin(), keys.end(),
+                                       [&](const KeyOnItsWay& k) { return k.key == key->key() && k.text == key->text(); });
+        if (same != keys.end()) {
+            if (key->timestamp() == 0) key->setTimestamp(same->timestamp);
+            keys.erase(same);
+        }
+    }
+    return QWidget::event(event);
+}
+
+ViewAccessibility& QtViewWidget::Accessibility() {
+    if (!m_accessibility) m_accessibility = std::make_unique<ViewAccessibility>(this);
+    return *m_accessibility;
+}
 
 const std::vector<QtViewWidget*>& QtViewWidget::All() { return Registry(); }
 
@@ -77,19 +159,38 @@ void QtViewWidget::InvalidateUnder(const QRect& widgetRect) {
     m_view->InvalidateRect(&rc, TRUE);
 }
 
+QRect QtViewWidget::WidgetRectOf(const RECT& client) const {
+    const RECT d = CurrentPresentation().ToDevice(client);
+    const qreal dpr = devicePixelRatioF();
+    const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
+    const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
+    return QRect(tl, br - QPoint(1, 1));
+}
+
 // The changed client rectangles go to the screen now, even while a handler blocks.
 void QtViewWidget::PresentRegion(const QRegion& changed) {
     if (!isVisible()) return;
-    const Presentation p = CurrentPresentation();
-    const qreal dpr = devicePixelRatioF();
     QRegion widgetRegion;
-    for (const QRect& r : changed) {
-        const RECT d = p.ToDevice(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-        const QPoint tl(int(std::floor(d.left / dpr)), int(std::floor(d.top / dpr)));
-        const QPoint br(int(std::ceil(d.right / dpr)), int(std::ceil(d.bottom / dpr)));
-        widgetRegion += QRect(tl, br - QPoint(1, 1));
-    }
+    for (const QRect& r : changed) widgetRegion += WidgetRectOf(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     repaint(widgetRegion);
+}
+
+QRect QtViewWidget::KeyCursorArea() const { return m_keyCursor ? WidgetRectOf(*m_keyCursor) : QRect(); }
+
+void QtViewWidget::Describe(const AccessibleDescription& description, const std::vector<std::string>& said) {
+    std::optional<RECT> cursor;
+    if (description.showFocus) {
+        for (const AccessiblePart& part : description.parts) {
+            if (part.id == description.focus) cursor = part.rect;
+        }
+    }
+    if (cursor != m_keyCursor) {
+        // Shown at once, as a present is: the cursor moves while a handler may still block.
+        const QRegion before(KeyCursorArea());
+        m_keyCursor = cursor;
+        if (isVisible()) repaint(before + KeyCursorArea());
+    }
+    Accessibility().Update(description, said);
 }
 
 // Every paint, whether our present or the display server's exposure, repaints its area from
@@ -112,6 +213,30 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
                            QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
         PaintDevicePixels(painter, p, device, QSize(qRound(width() * dpr), qRound(height() * dpr)), fresh);
         fresh = nullptr;
+    }
+    if (m_keyCursor) PaintKeyCursor(painter, p);
+}
+
+// Over the board's pixels, inside the outlined rectangle, in device pixels (the painter's
+// units here); the painter is clipped to what is being painted.
+void QtViewWidget::PaintKeyCursor(QPainter& painter, const Presentation& p) const {
+    const RECT d = p.ToDevice(*m_keyCursor);
+    const QRect r(QPoint(d.left, d.top), QPoint(d.right - 1, d.bottom - 1));
+    const int w = std::min({CursorWidth(p), r.width() / 2, r.height() / 2});
+    if (w <= 0) return;
+    const int dash = 3 * w;
+    const QRect edges[] = {QRect(r.left(), r.top(), r.width(), w), QRect(r.left(), r.bottom() - w + 1, r.width(), w),
+                           QRect(r.left(), r.top() + w, w, r.height() - 2 * w),
+                           QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w)};
+    for (const QRect& edge : edges) {
+        painter.fillRect(edge, QColor::fromRgb(kCursorDark));
+        const bool across = edge.width() >= edge.height();
+        const int length = across ? edge.width() : edge.height();
+        for (int at = 0; at < length; at += 2 * dash) {
+            const int n = std::min(dash, length - at);
+            painter.fillRect(across ? QRect(edge.left() + at, edge.top(), n, w) : QRect(edge.left(), edge.top() + at, w, n),
+                             QColor::fromRgb(kCursorLight));
+        }
     }
 }
 
@@ -221,6 +346,30 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDOW
 
 // A fast second press comes from Qt as a double click only; it is a message of its own.
 void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMouse(WM_LBUTTONDBLCLK, event); }
+
+// Keys wait in the queue behind the presses made before them, as clicks do (a key pressed during
+// a spin is handled after it). Keys with Ctrl or Alt go on to the frame: its menus and
+// accelerators.
+void QtViewWidget::keyPressEvent(QKeyEvent* event) {
+    const std::vector<Message> messages = KeyMessages(m_view, *event);
+    if (messages.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    g_keysUsed = true;
+    for (const Message& message : messages) TheMessageLoop().queue.Post(message);
+}
+
+// Not QWidget's own, which repaints the whole widget at every change of focus (the window's
+// activation among them): the board looks the same with the focus or without it. Qt tells a
+// reader the view has the focus after this returns; the part under the cursor is told after
+// that, so that it is what the reader speaks.
+void QtViewWidget::focusInEvent(QFocusEvent*) {
+    if (!m_accessibility) return;
+    QMetaObject::invokeMethod(
+        this, [this] { m_accessibility->FocusIn(); }, Qt::QueuedConnection);
+}
+void QtViewWidget::focusOutEvent(QFocusEvent*) {}
 
 // A new real size only rescales the presentation; the client size stays the emulated one.
 void QtViewWidget::resizeEvent(QResizeEvent*) {

@@ -1,11 +1,16 @@
 // The view's real window: a QWidget that shows the view's framebuffer scaled to fit (keeping
-// the aspect ratio, centred) and turns presses on it into the view's mouse messages.
+// the aspect ratio, centred) and turns presses and keys on it into the view's mouse and key
+// messages. It has the keyboard focus; once keys are used it outlines the part of the board the
+// keyboard's cursor is on, over the picture (never in it), and it tells a screen reader what
+// the board shows (qt_view_accessible.h).
 #pragma once
 #include "platform/framebuffer.h"
 #include "hosts/desktop/native_window.h"
+#include "platform/accessibility.h"
 #include "platform/emulated_screen.h"
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,6 +18,8 @@ class CWnd;
 class QPainter;
 
 namespace platform {
+
+class ViewAccessibility;
 
 class QtViewWidget : public QWidget, public NativeWindow {
     Q_OBJECT
@@ -38,14 +45,40 @@ public:
     QPointF WidgetPointOf(POINT client) const;
     // Asks for a WM_PAINT, with erase, of the client area under a rectangle of this widget.
     void InvalidateUnder(const QRect& widgetRect);
+    // The rectangle of this widget that shows a client rectangle.
+    QRect WidgetRectOf(const RECT& client) const;
+
+    // The view's description for a screen reader has changed (HostAccessibility::Update): the
+    // keyboard's cursor is drawn where it says, and a reader is told.
+    void Describe(const AccessibleDescription& description, const std::vector<std::string>& said);
+    ViewAccessibility& Accessibility();
+    // The same once a description was given, else null (also while the widget is destroyed).
+    ViewAccessibility* Described() const { return m_accessibility.get(); }
+    // The client rectangle the keyboard's cursor outlines, if it is shown.
+    std::optional<RECT> KeyCursor() const { return m_keyCursor; }
+    // Whether the player has used a key on a view: from then on the board is described at every
+    // present, for its cursor, even with no screen reader.
+    static bool KeysUsed();
 
     // Every view widget alive, for presenting.
     static const std::vector<QtViewWidget*>& All();
 
+    // Keys a screen reader is being shown before the view gets them (Qt's accessibility bridge
+    // holds each key while the reader decides whether it is the reader's): true while one is
+    // on its way, with the moment after which it counts as the reader's (monotonic ms).
+    static bool KeysOnTheirWay(int64_t nowMs, int64_t* untilMs);
+    // Notes, ahead of Qt's bridge, each key the player presses on a view's window (once, after
+    // the bridge's own note-taker, which Qt installs when a reader starts listening).
+    static void WatchKeysAhead();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,6 +90,8 @@ private:
     QImage* FreshBackingStore();
     bool PaintInPlace(QPainter& painter, const Presentation& p, const QRect& device, const QSize& own, bool fresh);
     void PostMouse(UINT message, QMouseEvent* event);
+    void PaintKeyCursor(QPainter& painter, const Presentation& p) const;
+    QRect KeyCursorArea() const;   // what the cursor covers, in widget coordinates
     int DeviceWidth() const;
     int DeviceHeight() const;
 
@@ -65,6 +100,8 @@ private:
     Framebuffer m_fb;
     QImage m_scratch;   // a band of device pixels on their way to the screen
     std::pair<const void*, qsizetype> m_prefaulted{nullptr, 0};   // the window's picture made ready
+    std::optional<RECT> m_keyCursor;   // client pixels
+    std::unique_ptr<ViewAccessibility> m_accessibility;   // made at the first description
 };
 
 // The view widget behind a window, or null.

@@ -526,3 +526,46 @@ e2e_pick() {
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the program ended during a pick"
     done
 }
+
+# e2e_atspi: a desktop session's accessibility for the game and a screen reader: a session bus of
+# the script's own (in a runtime folder and home of its own) and on it the accessibility bus,
+# started on demand as a desktop starts it (at-spi2-core's launcher, which names the bus on the X
+# root window, where Qt finds it). After e2e_xvfb. Exports DBUS_SESSION_BUS_ADDRESS,
+# XDG_RUNTIME_DIR, HOME and the XDG folders; the bus, the launcher and what they started are
+# ended at exit.
+e2e_atspi() {
+    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is not installed"
+    [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || e2e_fail "at-spi2-core is not installed"
+    export XDG_RUNTIME_DIR="$E2E_WORK/run" HOME="$E2E_WORK/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+    e2e_spawn dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus"
+    E2E_BUS_PID=$E2E_PID
+    e2e_on_cleanup "e2e_end_descendants $E2E_BUS_PID"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    e2e_until 10 test -S "$XDG_RUNTIME_DIR/bus" || e2e_fail "the session bus did not start"
+    e2e_until 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+        e2e_fail "the accessibility bus did not start"
+}
+
+# e2e_screen_reader_on: the session's setting a screen reader turns on as it starts (Orca does);
+# Qt 6.4 reads it once, when a program starts, so set it before the game.
+e2e_screen_reader_on() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+        e2e_fail "the accessibility bus took no screen reader setting"
+}
+
+# e2e_end_descendants PID: ends what PID started and they started in turn (not PID), last first.
+e2e_end_descendants() {
+    local pids=() queue=("$1") pid child i
+    while [ ${#queue[@]} -gt 0 ]; do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+            pids+=("$child")
+            queue+=("$child")
+        done
+    done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+}
