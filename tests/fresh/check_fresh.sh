@@ -251,9 +251,9 @@ python3 "$here/phases.py" "$work/fresh.test.log" "$work/fresh" || true
 # A failed `make test` fails the check, after `make run` has been tried all the same.
 [ $st -eq 0 ] || say "fresh: make test FAILED (log: $work/fresh.test.log); make run is checked all the same"
 # The newcomer, with passwordless sudo, runs every test: a skipped one fails the check.
-if grep -q '^ *[0-9.]* skipped: ' "$work/fresh.test.log"; then
+if grep -q ' (Skipped)$' "$work/fresh.test.log"; then
     say "fresh: tests skipped for the newcomer:"
-    grep '^ *[0-9.]* skipped: ' "$work/fresh.test.log"
+    grep ' (Skipped)$\|^ *[0-9.]* skipped: ' "$work/fresh.test.log"
     st=1
 fi
 run_until_board fresh
