@@ -167,7 +167,7 @@ bench-peers: deps
 # The README's commands on an empty Debian 12 root, as a newcomer with sudo runs them: `make run`
 # to the board (on a root with GoogleTest and without stb_truetype, and again after `make test`),
 # and `make test` to its end, with its phase table (tests/fresh/check_fresh.sh). Needs root (or
-# sudo) and about 30 minutes; 77 from the script (this machine cannot make a root) is a skip.
+# sudo) and about 45 minutes; 77 from the script (this machine cannot make a root) is a skip.
 .PHONY: check-fresh
 check-fresh:
 	@tests/fresh/check_fresh.sh; st=$$?; [ $$st -eq 77 ] || exit $$st

@@ -5,15 +5,17 @@
 # over (one page named after the document: the title and every instruction line in order, read
 # back from the spool) and the PDF that came out of the queue (one A4 page, laid out the same).
 # Stops what it started and removes what it printed.
-# Needs root, as the cups-pdf backend does; CI runs as root.
+# Needs root, as the cups-pdf backend does (through passwordless sudo for a user); CI runs as root.
 # Usage: cups_print_test.sh PATH/TO/sumbrix
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PATH/TO/sumbrix" >&2; exit 2; }
 prog=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 if [ "$(id -u)" -ne 0 ]; then
+    # A user with passwordless sudo (a newcomer's `make test`) runs it as root, as CI does.
+    if sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
     # 77: ctest's SKIP_RETURN_CODE for the end-to-end tests.
-    echo "skipped (needs root): printing through cups-pdf, whose backend runs only for a scheduler started as root"
+    echo "skipped (needs root or passwordless sudo): printing through cups-pdf, whose backend runs only for a scheduler started as root"
     exit 77
 fi
 work=$(mktemp -d /tmp/sumbrix-cups.XXXXXX)

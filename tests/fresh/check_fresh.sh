@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's two commands on an empty Debian 12 machine, as a newcomer runs them: a minimal
 # root made by mmdebstrap from this machine's own apt sources (git, make and sudo in it, nothing
-# else), a user who is not root and has passwordless sudo, the committed tree cloned into the
+# else; the machine's own extra certificate authorities beside Debian's), a user who is not root and has passwordless sudo, the committed tree cloned into the
 # user's home. Two roots, one after the other:
 #   gtest  GoogleTest and GoogleMock installed first (and no stb_truetype): `make run` installs,
 #          builds and shows the board, which is checked on a screenshot; then File > Exit.
@@ -134,6 +134,17 @@ make_root() {
     tar -xf "$work/base.tar" -C "$root"
     # The machine's name resolves, as the Debian installer leaves it (sudo looks it up).
     printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >"$root/etc/hosts"
+    # The certificate authorities this machine adds to Debian's own (a network that inspects TLS
+    # needs its own): the root trusts what this machine trusts, as it reaches the archive this
+    # machine reaches. The ca-certificates package puts them in the root's bundle when `make test`
+    # installs it (for npm and the browsers), or now when the root has it already.
+    if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+        mkdir -p "$root/usr/local/share/ca-certificates"
+        cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+        if [ -x "$root/usr/sbin/update-ca-certificates" ]; then
+            in_root "$root" 120 update-ca-certificates >/dev/null
+        fi
+    fi
     if [ $# -gt 0 ]; then
         say "$name: installing $* as root, before the newcomer's commands"
         in_root "$root" "$LIMIT_ROOT" env DEBIAN_FRONTEND=noninteractive sh -c \
@@ -239,9 +250,11 @@ say "fresh: make test left with status $st after $test_s s; load average $(cut -
 python3 "$here/phases.py" "$work/fresh.test.log" "$work/fresh" || true
 # A failed `make test` fails the check, after `make run` has been tried all the same.
 [ $st -eq 0 ] || say "fresh: make test FAILED (log: $work/fresh.test.log); make run is checked all the same"
-if grep -q '^ *[0-9.]* skipped: ' "$work/fresh.test.log"; then
+# The newcomer, with passwordless sudo, runs every test: a skipped one fails the check.
+if grep -q ' (Skipped)$' "$work/fresh.test.log"; then
     say "fresh: tests skipped for the newcomer:"
-    grep '^ *[0-9.]* skipped: ' "$work/fresh.test.log"
+    grep ' (Skipped)$\|^ *[0-9.]* skipped: ' "$work/fresh.test.log"
+    st=1
 fi
 run_until_board fresh
 [ $st -eq 0 ] || fail "fresh: make test failed (log: $work/fresh.test.log)"
