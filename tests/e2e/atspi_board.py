@@ -131,13 +131,19 @@ def wait(seconds, expression):
 def listen(path):
     out = open(path, "a", buffering=1)
 
+    # A part's words are asked of the game when its event comes; while the wheel spins the game
+    # answers nothing for up to three seconds, longer than the bus waits for an answer, so the
+    # question is asked again until the spin is over (the game keeps the words that long).
+    def describe(source):
+        for _ in range(30):
+            try:
+                return source.getRoleName(), source.name
+            except Exception:
+                time.sleep(0.5)
+        return "?", "?"
+
     def record(event):
-        try:
-            source = event.source
-            role = source.getRoleName()
-            name = source.name
-        except Exception:
-            role, name = "?", "?"
+        role, name = describe(event.source)
         detail = event.any_data if isinstance(event.any_data, (str, int)) else ""
         if event.type.startswith("object:state-changed"):
             detail = event.detail1
