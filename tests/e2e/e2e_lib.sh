@@ -556,6 +556,16 @@ e2e_screen_reader_on() {
         e2e_fail "the accessibility bus took no screen reader setting"
 }
 
+# e2e_board SECONDS EXPRESSION: waits until the board, as a screen reader reads it off the
+# accessibility bus (atspi_board.py), shows EXPRESSION; the board last read is left in
+# $E2E_WORK/board.txt.
+e2e_board() {
+    "$E2E_PYTHON" "$E2E_HERE/atspi_board.py" wait "$1" "$2" >"$E2E_WORK/board.txt" 2>&1 ||
+        e2e_fail "the board does not show $2 within $1 s: $(cat "$E2E_WORK/board.txt")"
+}
+# e2e_board_value NAME: the text of a part of the board last read.
+e2e_board_value() { sed -n "s/^  [a-z ]* *'$1' *text='\([^']*\)'.*/\1/p" "$E2E_WORK/board.txt" | head -n1; }
+
 # e2e_end_descendants PID: ends what PID started and they started in turn (not PID), last first.
 e2e_end_descendants() {
     local pids=() queue=("$1") pid child i

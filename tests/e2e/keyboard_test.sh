@@ -21,14 +21,6 @@ e2e_game --screen 1024x768
 e2e_window
 xdotool windowfocus --sync "$WID"
 
-# board SECONDS EXPRESSION: waits until the board, as a reader reads it, shows EXPRESSION
-# (atspi_board.py); the board then in $E2E_WORK/board.txt.
-board() {
-    "$E2E_PYTHON" "$E2E_HERE/atspi_board.py" wait "$1" "$2" >"$E2E_WORK/board.txt" 2>&1 ||
-        fail "the board does not show $2 within $1 s: $(cat "$E2E_WORK/board.txt")"
-}
-# The text of a part of the last board read: value NAME.
-value() { sed -n "s/^  [a-z ]* *'$1' *text='\([^']*\)'.*/\1/p" "$E2E_WORK/board.txt" | head -n1; }
 # The screen rectangle (x y w h) of the part the keyboard is on, in the last board read.
 focused_extents() { sed -n 's/.* focused,.*\[\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)\]$/\1 \2 \3 \4/p' "$E2E_WORK/board.txt"; }
 key() { xdotool key --clearmodifiers "$@"; }
@@ -39,13 +31,13 @@ cursor_pixels() {
 }
 
 e2e_step "the board on the accessibility bus, the first card under the cursor, none drawn"
-board 20 "value('Count Down') == '400' and focused() == 'Card 1 of 40' and 'Wheel speed plus' in names"
+e2e_board 20 "value('Count Down') == '400' and focused() == 'Card 1 of 40' and 'Wheel speed plus' in names"
 e2e_shot untouched
 [ "$(cursor_pixels untouched 0 0 1100 860)" -eq 0 ] || fail "a cursor is drawn before any key was used"
 
 e2e_step "a key shows the cursor, over the card it is on and nowhere else"
 key Right Left
-board 10 "focused() == 'Card 1 of 40'"
+e2e_board 10 "focused() == 'Card 1 of 40'"
 e2e_idle || fail "the game does not answer after the keys"
 e2e_shot cursor
 read -r x y w h <<<"$(focused_extents)"
@@ -59,14 +51,14 @@ convert "$E2E_WORK/cursor.png" -fill black -draw "rectangle $x,$y $((x + w - 1))
 
 e2e_step "set-up: Up to the Count Down's buttons, Right, Enter twice at once (one press and a double press), then +"
 key Up Right
-board 10 "focused() == 'Count Down plus'"
+e2e_board 10 "focused() == 'Count Down plus'"
 key Return Return
-board 10 "value('Count Down') == '450'"
+e2e_board 10 "value('Count Down') == '450'"
 e2e_idle || fail "the game does not answer"
 sleep 0.6 # beyond the double-click time: the next press is a press of its own
-board 5 "value('Count Down') == '450'"
+e2e_board 5 "value('Count Down') == '450'"
 key plus
-board 10 "value('Count Down') == '550'" # the plus adds 50 more at each press
+e2e_board 10 "value('Count Down') == '550'" # the plus adds 50 more at each press
 
 e2e_step "the first pick: Down to the row, Home, Enter; Enter again during the spin is refused, as a click is"
 # spin_press: once the key just pressed has started the wheel, Enter again while it turns (after
@@ -80,38 +72,38 @@ spin_press() {
         fail "the spin ended before the press meant for it (a machine too slow for this test)"
 }
 key Down Home
-board 10 "focused() == 'Card 1 of 40'"
+e2e_board 10 "focused() == 'Card 1 of 40'"
 key Return
 pressed=0
 spin_press && pressed=1
 e2e_idle 20 || fail "the game does not answer after the first pick"
-board 20 "value('First card') not in ('', None)"
-if [ "$(value 'First card')" = "wild card, choose its value" ]; then
+e2e_board 20 "value('First card') not in ('', None)"
+if [ "$(e2e_board_value 'First card')" = "wild card, choose its value" ]; then
     echo "  a wild card: 3 chooses its value"
     key 3
-    board 20 "value('First card') not in ('', None, 'wild card, choose its value')"
+    e2e_board 20 "value('First card') not in ('', None, 'wild card, choose its value')"
     spin_press && pressed=1
     e2e_idle 20 || fail "the game does not answer after the wild card's value"
 fi
 [ "$pressed" = 1 ] || fail "the wheel did not turn"
-board 20 "value('Wheel') in ('PLUS', 'TIMES') and value('Second card') == '' and value('Result') == '' and focused().startswith('Card ') and focused().endswith(' of 39')"
-first=$(value 'First card') operation=$(value 'Wheel') countdown=$(value 'Count Down')
+e2e_board 20 "value('Wheel') in ('PLUS', 'TIMES') and value('Second card') == '' and value('Result') == '' and focused().startswith('Card ') and focused().endswith(' of 39')"
+first=$(e2e_board_value 'First card') operation=$(e2e_board_value 'Wheel') countdown=$(e2e_board_value 'Count Down')
 echo "  first card: $first, wheel: $operation"
 
 e2e_step "the second pick, once the countdown has ticked: Right, Enter"
-board 10 "value('Count Down') != '$countdown'"
+e2e_board 10 "value('Count Down') != '$countdown'"
 key Right
-board 10 "focused().endswith(' of 39')"
+e2e_board 10 "focused().endswith(' of 39')"
 key Return
 e2e_idle 20 || fail "the game does not answer after the second pick"
-board 20 "value('Second card') not in ('', None)"
-if [ "$(value 'Second card')" = "wild card, choose its value" ]; then
+e2e_board 20 "value('Second card') not in ('', None)"
+if [ "$(e2e_board_value 'Second card')" = "wild card, choose its value" ]; then
     echo "  a wild card: 3 chooses its value"
     key 3
 fi
-board 20 "value('Result') not in ('', None) and value('Total Score') == value('Result')"
-echo "  second card: $(value 'Second card'), result: $(value 'Result'), total score: $(value 'Total Score')"
-[ "$(value 'First card')" = "$first" ] || fail "the first card changed with the second pick"
+e2e_board 20 "value('Result') not in ('', None) and value('Total Score') == value('Result')"
+echo "  second card: $(e2e_board_value 'Second card'), result: $(e2e_board_value 'Result'), total score: $(e2e_board_value 'Total Score')"
+[ "$(e2e_board_value 'First card')" = "$first" ] || fail "the first card changed with the second pick"
 e2e_shot scored
 read -r x y w h <<<"$(focused_extents)"
 [ -n "$h" ] && [ "$(cursor_pixels scored "$x" "$y" "$w" "$h")" -gt 40 ] ||
@@ -119,7 +111,7 @@ read -r x y w h <<<"$(focused_extents)"
 
 e2e_step "what a reader was sent: the focus on the cards, the row changing, the words of the hand"
 events=$E2E_WORK/events.txt
-total=$(value 'Total Score')
+total=$(e2e_board_value 'Total Score')
 # The listener reads each event's source back from the game: it may be behind.
 e2e_wait 20 grep -q "notification|.*Result: " "$events" || true
 expect() { grep -qE "$1" "$events" || fail "no event $2 ($1); the events: $(cut -c1-120 "$events" | sort | uniq -c | sort -rn | head -n 30)"; }
@@ -137,7 +129,7 @@ if [ "$total" != zero ]; then
     expect "^object:state-changed:showing\|notification\|.*Total Score: $total" "saying the total score"
 fi
 e2e_step "the frame's keys: F10 opens the menu bar, Escape twice leaves it; Alt+H A the About box, Enter closes it; then the board has the keys again"
-board 5 "focused().endswith(' of 38')"
+e2e_board 5 "focused().endswith(' of 38')"
 before=$(sed -n "s/^  [a-z ]* *'\([^']*\)'.* focused,.*/\1/p" "$E2E_WORK/board.txt")
 key F10
 e2e_wait_other 50 >/dev/null || fail "F10 opened no menu"
@@ -153,7 +145,7 @@ e2e_wait_gone || fail "Enter did not close the About box"
 # With no window manager, nothing gives the frame the X focus back when the box goes.
 xdotool windowfocus --sync "$WID"
 key Right
-board 10 "focused() not in ('', '$before')"
+e2e_board 10 "focused() not in ('', '$before')"
 kill -0 "$GAME_PID" || fail "the program died"
 e2e_keep
 echo "keyboard_test: ok"

@@ -47,11 +47,6 @@ e2e_game --screen 1024x768
 e2e_window
 xdotool windowfocus --sync "$WID"
 
-board() {
-    "$E2E_PYTHON" "$E2E_HERE/atspi_board.py" wait "$1" "$2" >"$E2E_WORK/board.txt" 2>&1 ||
-        fail "the board does not show $2 within $1 s: $(cat "$E2E_WORK/board.txt")"
-}
-value() { sed -n "s/^  [a-z ]* *'$1' *text='\([^']*\)'.*/\1/p" "$E2E_WORK/board.txt" | head -n1; }
 key() { xdotool key --clearmodifiers "$@"; }
 # said SECONDS PATTERN WHAT: waits until Orca has said something matching PATTERN (grep -E).
 said() {
@@ -63,18 +58,18 @@ e2e_step "the window: Orca says the card under the cursor"
 said 30 "Card 1 of 40 push button" "the first card of the row"
 
 e2e_step "the first pick with Enter: the card, the wheel turning and where it stops"
-board 20 "value('Count Down') != ''"
+e2e_board 20 "value('Count Down') != ''"
 key Return
 e2e_idle 20 || fail "the game does not answer after the first pick"
-board 20 "value('First card') not in ('', None)"
-if [ "$(value 'First card')" = "wild card, choose its value" ]; then
+e2e_board 20 "value('First card') not in ('', None)"
+if [ "$(e2e_board_value 'First card')" = "wild card, choose its value" ]; then
     said 30 "First card: wild card, choose its value" "the wild card"
     key 3
-    board 20 "value('First card') not in ('', None, 'wild card, choose its value')"
+    e2e_board 20 "value('First card') not in ('', None, 'wild card, choose its value')"
     e2e_idle 20 || fail "the game does not answer after the wild card's value"
 fi
-board 20 "value('Wheel') in ('PLUS', 'TIMES')"
-first=$(value 'First card') operation=$(value 'Wheel') countdown=$(value 'Count Down')
+e2e_board 20 "value('Wheel') in ('PLUS', 'TIMES')"
+first=$(e2e_board_value 'First card') operation=$(e2e_board_value 'Wheel') countdown=$(e2e_board_value 'Count Down')
 echo "  first card: $first, wheel: $operation"
 said 30 "First card: $first" "the first card"
 said 30 "Wheel: turning" "the wheel turning"
@@ -82,16 +77,16 @@ said 30 "Wheel: $operation" "where the wheel stopped"
 said 30 "Card [0-9]+ of 39 push button" "the card under the cursor after the pick"
 
 e2e_step "the second pick, once the countdown has ticked: the card, the result, the total score"
-board 10 "value('Count Down') != '$countdown'"
+e2e_board 10 "value('Count Down') != '$countdown'"
 key Return
 e2e_idle 20 || fail "the game does not answer after the second pick"
-board 20 "value('Second card') not in ('', None)"
-if [ "$(value 'Second card')" = "wild card, choose its value" ]; then
+e2e_board 20 "value('Second card') not in ('', None)"
+if [ "$(e2e_board_value 'Second card')" = "wild card, choose its value" ]; then
     said 30 "Second card: wild card, choose its value" "the wild card"
     key 3
 fi
-board 20 "value('Result') not in ('', None) and value('Total Score') == value('Result')"
-second=$(value 'Second card') result=$(value 'Result') total=$(value 'Total Score')
+e2e_board 20 "value('Result') not in ('', None) and value('Total Score') == value('Result')"
+second=$(e2e_board_value 'Second card') result=$(e2e_board_value 'Result') total=$(e2e_board_value 'Total Score')
 echo "  second card: $second, result: $result, total score: $total"
 said 30 "Second card: $second" "the second card"
 said 30 "Result: $result" "the result"

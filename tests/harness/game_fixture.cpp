@@ -39,6 +39,16 @@ void GameFixture::DoubleClick(int x, int y) {
     RunUntilIdle();
 }
 
+void GameFixture::Key(UINT virtualKey, UINT flags) {
+    QueueKey(virtualKey, flags);
+    RunUntilIdle();
+}
+
+void GameFixture::Type(const char* characters) {
+    QueueType(characters);
+    RunUntilIdle();
+}
+
 bool GameFixture::Tick() {
     const std::optional<int64_t> due = platform::TheMessageLoop().timers.NextDueMs();
     if (!due) return false;

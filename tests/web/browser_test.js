@@ -38,12 +38,29 @@ function serve() {
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
-async function open(browser, base, query, record) {
+// A new page whose console errors and uncaught exceptions are collected in page.errors.
+async function newPage(browser, viewport) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 800 });
+  await page.setViewport(viewport);
   page.errors = [];
   page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', e => page.errors.push(String(e)));
+  return page;
+}
+
+// A new page whose clock reads `seed` seconds when the game first asks it (to seed its deal), and
+// runs on from there.
+async function newPageAtSecond(browser, viewport, seed) {
+  const page = await newPage(browser, viewport);
+  await page.evaluateOnNewDocument(seed => {
+    let start = null;
+    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+  }, seed);
+  return page;
+}
+
+async function open(browser, base, query, record) {
+  const page = await newPage(browser, { width: 1100, height: 800 });
   if (record) {
     await page.evaluateOnNewDocument(() => {
       window.__prints = 0;
@@ -128,14 +145,8 @@ const collapse = list => list.filter((v, i) => i === 0 || v !== list[i - 1]);
 // page's audio layer) and, at each present over the wheel, the wheel's and the countdown's pixels.
 async function playWholeGame(browser, base) {
   const seed = 1765000000;
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 800, hasTouch: true });
-  page.errors = [];
-  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', e => page.errors.push(String(e)));
-  await page.evaluateOnNewDocument(seed => {
-    let start = null;
-    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+  const page = await newPageAtSecond(browser, { width: 1100, height: 800, hasTouch: true }, seed);
+  await page.evaluateOnNewDocument(() => {
     window.__plays = [];
     window.__spin = [];
     window.__prints = 0;
@@ -160,7 +171,7 @@ async function playWholeGame(browser, base) {
         }
       };
     } });
-  }, seed);
+  });
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
   await scaleHelper(page);
@@ -266,14 +277,8 @@ async function playWholeGame(browser, base) {
 // of it read from its description and the canvas.
 async function touchesNearControls(browser, base) {
   const seed = 1765000000;
-  const page = await browser.newPage();
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true });
-  page.errors = [];
-  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', e => page.errors.push(String(e)));
-  await page.evaluateOnNewDocument(seed => {
-    let start = null;
-    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+  const page = await newPageAtSecond(browser, { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true }, seed);
+  await page.evaluateOnNewDocument(() => {
     window.__plays = [];
     let value;
     Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
@@ -282,7 +287,7 @@ async function touchesNearControls(browser, base) {
       s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
       s.describe = function (d) { window.__parts = d.parts; return describe.apply(this, arguments); };
     } });
-  }, seed);
+  });
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
   await scaleHelper(page);
@@ -438,14 +443,8 @@ async function boardTree(session) {
 // over picture; then the menus and boxes by keys, the print-out and the ended page.
 async function playWithKeys(browser, base) {
   const seed = 1765000000;
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 800 });
-  page.errors = [];
-  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', e => page.errors.push(String(e)));
-  await page.evaluateOnNewDocument(seed => {
-    let start = null;
-    Date.now = () => { if (start === null) start = performance.now(); return seed * 1000 + Math.floor(performance.now() - start); };
+  const page = await newPageAtSecond(browser, { width: 1100, height: 800 }, seed);
+  await page.evaluateOnNewDocument(() => {
     window.__plays = [];
     window.__said = [];
     window.__prints = 0;
@@ -461,7 +460,7 @@ async function playWithKeys(browser, base) {
         if (d.said.length) window.__said.push(...Array.from(document.getElementById('said').children, e => e.textContent));
       };
     } });
-  }, seed);
+  });
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('board').width > 1 && sumbrix.wake, { timeout: 20000 });
   await scaleHelper(page);

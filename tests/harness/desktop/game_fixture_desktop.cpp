@@ -90,13 +90,3 @@ void GameFixture::QueueType(const char* characters) {
         SendKeyToView(View(), ch.toUpper().unicode(), QString(ch), false);   // Qt's keys are ASCII's codes
     }
 }
-
-void GameFixture::Key(UINT virtualKey, UINT flags) {
-    QueueKey(virtualKey, flags);
-    RunUntilIdle();
-}
-
-void GameFixture::Type(const char* characters) {
-    QueueType(characters);
-    RunUntilIdle();
-}

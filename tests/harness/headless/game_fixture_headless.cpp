@@ -25,13 +25,3 @@ void GameFixture::QueueKey(UINT virtualKey, UINT flags) { platform::headless::Ke
 void GameFixture::QueueType(const char* characters) {
     for (const char* c = characters; *c; ++c) platform::headless::Char(View(), *c);
 }
-
-void GameFixture::Key(UINT virtualKey, UINT flags) {
-    QueueKey(virtualKey, flags);
-    RunUntilIdle();
-}
-
-void GameFixture::Type(const char* characters) {
-    QueueType(characters);
-    RunUntilIdle();
-}
