@@ -7,53 +7,73 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps deps-test build build-game build-asan build-tsan clean format
+.PHONY: run test deps deps-test deps-test-build build build-game build-asan build-tsan clean format
 
 # `make run` installs only what building and playing need; `make test` adds the test tools.
 run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
-# The plain build makes the program for the end-to-end tests, and the resources of the browser
-# edition, whose tests follow the end-to-end ones in that lane; the headless tests run in the two
-# sanitizer builds (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer;
-# ThreadSanitizer, with the real program built with it), which take the plain build's resource
-# compiler. Once that is made, two lanes run side by side, each line of their output marked with
-# its lane: the plain build and its end-to-end tests (which mostly wait for the game's real time),
-# and the sanitizer builds with their tests. The builds of the sanitizer lane run at a lower
-# priority, so they take the processor time the end-to-end tests leave, and the tests keep the
-# time they need. Skipped tests are listed with their reasons at the end.
+# `make test` installs what building needs first, then the test tools beside the builds (the
+# tools lane: Chromium, Firefox, emscripten, the X servers and the rest unpack while the compiler
+# runs). Once the plain build's resource compiler is made, three lanes run side by side, each line
+# of their output marked with its lane: the plain build and its end-to-end tests (which mostly
+# wait for the game's real time); the browser edition, built from the plain build's resources and
+# then tested in headless Chromium and Firefox; and the sanitizer builds with their tests
+# (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
+# real program built with it), which take the plain build's resource compiler. A lane waits for
+# the test tools before its first test (deps-test, below). The builds of the browser and
+# sanitizer lanes run at a lower priority, so they take the processor time the tests leave, and
+# the tests keep the time they need. Skipped tests are listed with their reasons at the end.
 SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
-test: deps-test build-resgen
+test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
+	{ $(DEPS_TEST) 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
 	{ $(MAKE) --no-print-directory test-plain 2>&1 | sed -u 's/^/plain     | /'; } & plain=$$!; \
+	{ $(MAKE) --no-print-directory test-web 2>&1 | sed -u 's/^/web       | /'; } & web=$$!; \
 	$(MAKE) --no-print-directory test-sanitized 2>&1 | sed -u 's/^/sanitized | /' || rc=1; \
 	wait $$plain || rc=1; \
+	wait $$web || rc=1; \
+	wait $$tools || true; \
 	tests/skipped_summary.sh $(BUILD); \
 	[ $$rc -eq 0 ] && echo "make test: every lane passed" || echo "make test: FAILED (see the lines above)"; \
 	exit $$rc
 
+# The test tools, installed once: `make test` starts this beside the builds, and a lane that needs
+# them runs it again before its first test, which waits (flock) while the first is installing and
+# then finds nothing missing. (Whichever comes first installs; a failed install is tried again by
+# the lane and fails it, with apt's own words.)
+DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-deps.sh test && echo "the test tools are installed"
+# The plain build folder is built by one lane at a time: the browser lane takes its resources from
+# it while the plain lane may be building the rest.
+BUILD_LOCK = flock $(BUILD)/.build.lock
+
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
 test-plain: build-plain
+	$(DEPS_TEST)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	$(MAKE) --no-print-directory test-web
 
-# The browser edition's tests: the page built from the plain build's resources, played in
-# Debian's headless Chromium through puppeteer-core (from the npm registry, as locked), a whole
+# The browser edition's tests: the page built from the plain build's resources (and the headless
+# host's reference boards, below), played in Debian's headless Chromium through puppeteer-core
+# (from the npm registry, as locked: scripts/install-node-modules.py), a whole
 # game compared with the headless host's pictures of it (the plain build's reference_boards),
 # played with the mouse and with the keys alone (what a screen reader is told checked too, and
 # the page by axe-core); then the page as an installed app: its manifest, offline play and the
 # font subsets.
 .PHONY: test-web build-web-only
-test-web: build-web-only
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+test-web:
+	$(DEPS_TEST)
+	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
+	nice -n 10 $(MAKE) --no-print-directory build-web-only
+	python3 scripts/install-node-modules.py tests/web
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
 
-# The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
+# The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
+# tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
 test-sanitized:
 	$(SANITIZED_BUILD) build-asan-only
 	@set -o pipefail; rc=0; \
-	(cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop') & asan=$$!; \
+	($(DEPS_TEST) && cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop') & asan=$$!; \
 	$(SANITIZED_BUILD) build-tsan-only || rc=1; \
 	wait $$asan || rc=1; \
 	[ $$rc -eq 0 ] && cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'
@@ -62,7 +82,10 @@ deps:
 	@scripts/install-deps.sh run
 
 deps-test:
-	@scripts/install-deps.sh test
+	@$(DEPS_TEST)
+
+deps-test-build:
+	@scripts/install-deps.sh test-build
 
 # The plain build as `make test` makes it: the program, its print module and the end-to-end
 # tests (the tests need their libraries: `make test` installs them). The headless tests are left
@@ -70,8 +93,9 @@ deps-test:
 PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_TESTS=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 build: build-plain
 build-plain:
-	$(PLAIN_CONFIGURE)
-	cmake --build $(BUILD) -j$(JOBS)
+	mkdir -p $(BUILD)
+	$(BUILD_LOCK) $(PLAIN_CONFIGURE)
+	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS)
 
 # The resource compiler of the plain build, which the sanitizer builds use too.
 build-resgen:
@@ -106,12 +130,11 @@ bench: deps-test
 
 # The browser edition in headless Chromium: bytes of a first visit, navigation to the board on
 # screen, click to pixels, CPU idle and during a spin; 10 rounds after a warm-up, results in
-# $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources;
-# npm ci only where the tests' modules are missing (it would empty the folder under a test run).
+# $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources.
 WEB_BENCH_ROUNDS ?= 10
 .PHONY: bench-web
 bench-web: build-web-only
-	[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+	python3 scripts/install-node-modules.py tests/web
 	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
 
 # The game alone, as `make run`, `make package` and `make web` build it: the tests and benchmarks

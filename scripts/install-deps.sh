@@ -4,6 +4,9 @@
 #   scripts/install-deps.sh package   that, and building the .deb (make package)
 #   scripts/install-deps.sh web       building the browser edition (make web): emscripten and the
 #                                     text rasteriser's header, on top of what building needs
+#   scripts/install-deps.sh test-build  what building the tests needs, on top of what building
+#                                     the game needs: `make test` installs this first and builds
+#                                     while the rest (below) unpacks
 #   scripts/install-deps.sh test      all of it, and what only the tests use (make test); also
 #                                     what it does with no argument, as test scripts call it
 # Idempotent; uses sudo only when not already root. Nothing here is installed with its
@@ -29,18 +32,24 @@ PACKAGE=(dpkg-dev file)
 # with SciPy: with it, 27 packages and 370 MB less to unpack, the Boost headers among them.)
 WEB=(emscripten libstb-dev python3 python3-fonttools python3-munkres)
 
-# Only the tests use these; none of it is needed to build or play the game.
-TEST=(
+# Only the tests use these; none of it is needed to build or play the game. First what building
+# the tests needs:
+TEST_BUILD=(
   # the unit tests and the in-process benchmarks; mold links the test binaries and the
   # sanitizer builds (GNU ld when it is missing)
   libgtest-dev libgmock-dev libbenchmark-dev mold
   # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
   libstb-dev
+)
+# then what running them needs:
+TEST=(
   # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
   # they drive headless, and Firefox ESR, whose headless screenshot must show the board
   emscripten python3-fonttools python3-munkres chromium firefox-esr
-  # npm, which installs the tests' puppeteer-core (Debian's nodejs comes without it)
-  npm
+  # Node.js, which runs them, and the certificate authorities scripts/install-node-modules.py
+  # fetches their puppeteer-core from the npm registry with (instead of Debian's npm, which
+  # is 349 packages on a new machine: a third of this list)
+  nodejs ca-certificates
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
@@ -73,14 +82,13 @@ case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   package) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}") ;;
   web) PACKAGES=("${RUN[@]}" "${WEB[@]}") ;;
-  test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 run|package|web|test" >&2; exit 2 ;;
+  test-build) PACKAGES=("${RUN[@]}" "${TEST_BUILD[@]}") ;;
+  test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST_BUILD[@]}" "${TEST[@]}") ;;
+  *) echo "usage: $0 run|package|web|test-build|test" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
-  # An npm that came with another Node.js (one with npm inside) serves as well as Debian's.
-  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -88,7 +96,19 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "installing: ${missing[*]}" >&2
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  -o DPkg::Lock::Timeout=300 "${missing[@]}" >/dev/null
+install() {
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "${missing[@]}" >/dev/null
+}
+# The package lists are read again unless this script read them less than an hour ago (`make
+# test` installs in two steps); an install that fails on lists older than that reads them again.
+# (The stamp is only a hint: at worst the lists are read once more.)
+stamp=${TMPDIR:-/tmp}/sumbrix-apt-lists-read-$(id -u)
+if [ -n "$(find "$stamp" -mmin -60 2>/dev/null)" ]; then
+  install || { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq && install; }
+else
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  touch "$stamp" 2>/dev/null || true
+  install
+fi
 $SUDO fc-cache -f >/dev/null 2>&1 || true

@@ -5,7 +5,7 @@ seconds since the check began) and the apt logs of the root it ran in.
   phases.py TEST.log [ROOT]
 
 A phase runs from the first line that marks its start to the first line after that which marks
-its end; the two lanes' phases overlap. The apt line splits make test's apt-get install into
+its end; the lanes' phases overlap. The apt line splits make test's apt-get install into
 the package lists and downloads and dpkg's unpacking and configuring, from ROOT's
 /var/log/apt/history.log.
 """
@@ -14,21 +14,25 @@ import os
 import re
 import sys
 
-P, S = r'plain     \| ', r'sanitized \| '
+P, S, W, T = r'plain     \| ', r'sanitized \| ', r'web       \| ', r'tools     \| '
+TOOLS_READY = r'the test tools are installed'
 PHASES = [
     # name, start, end (regular expressions on a line's text)
-    ('apt (scripts/install-deps.sh)', r'^installing: ', r'^(cmake|plain|sanitized) '),
-    ('configure, resource compiler', r'^cmake -S \. -B build ', r'^(plain|sanitized) \| '),
-    ('plain build (program, e2e)', P + r'cmake -S \. -B build ', P + r'cd build && ctest'),
-    ('end-to-end tests', P + r'cd build && ctest', P + r'.*emcmake'),
-    ('browser edition build', P + r'.*emcmake', P + r'cd tests/web && npm ci'),
-    ('npm ci', P + r'cd tests/web && npm ci', P + r'node tests/web/browser_test'),
-    ('browser tests', P + r'node tests/web/browser_test', r'^(make test: |' + P + r'.*install_test.*passed)'),
+    ('apt, what building needs (scripts/install-deps.sh test-build)', r'^installing: ', r'^cmake -S '),
+    ('configure, resource compiler', r'^cmake -S \. -B build ', r'^(plain|sanitized|web|tools) +\| '),
+    ('apt, the test tools (beside the builds)', T + r'installing: ', T + TOOLS_READY),
+    ('plain build (program, e2e)', P + r'mkdir -p build$', P + r'mkdir -p build && flock'),
+    ('plain lane waits for the test tools', P + r'mkdir -p build && flock', P + TOOLS_READY),
+    ('end-to-end tests', P + r'cd build && ctest', P + r'Total Test time'),
+    ('browser edition build', W + r'nice -n 10 make', W + r'python3 scripts/install-node-modules'),
+    ('node modules (puppeteer-core, axe-core)', W + r'python3 scripts/install-node-modules', W + r'node tests/web/browser_test'),
+    ('browser tests', W + r'node tests/web/browser_test', r'^make test: '),
     ('ASan + UBSan build', S + r'cmake -S \. -B build-asan', S + r'cmake -S \. -B build-tsan'),
     ('ASan + UBSan tests', S + r'Test project .*/build-asan', S + r'Total Test time'),
     ('TSan build (tests, program)', S + r'cmake -S \. -B build-tsan', S + r'Test project .*/build-tsan'),
-    ('TSan tests and program', S + r'Test project .*/build-tsan', S + r'Total Test time'),
+    ('TSan tests and program', S + r'Test project .*/build-tsan', r'^make test: '),
 ]
+
 
 
 def read_log(path):
@@ -89,15 +93,17 @@ def main():
         else:
             print(f'| {name} | {s[0] - t0:.0f} | {s[1] - t0:.0f} | {s[1] - s[0]:.0f} |')
     print(f'| **make test, whole** | 0 | {lines[-1][0] - t0:.0f} | **{lines[-1][0] - t0:.0f}** |')
-    # The first install is make test's own; what its apt phase spent outside dpkg went on the
-    # package lists and the downloads.
+    # The first two installs are make test's own (what building needs, then the test tools beside
+    # the builds); what their apt phases spent outside dpkg went on the package lists and the
+    # downloads.
     rows = apt_rows(sys.argv[2]) if len(sys.argv) > 2 else []
-    apt = span(lines, PHASES[0][1], PHASES[0][2])
-    if rows and apt and apt[1] is not None:
-        count, dpkg = rows[0]
-        print(f'apt: {count} packages; lists and downloads {apt[1] - apt[0] - dpkg:.0f} s, '
-              f'dpkg (unpack, configure, triggers) {dpkg} s')
-    for count, dpkg in rows[1:]:
+    for (name, start, end), row in zip(PHASES[0:3:2], rows):
+        apt = span(lines, start, end)
+        if apt and apt[1] is not None:
+            count, dpkg = row
+            print(f'{name}: {count} packages; lists and downloads {apt[1] - apt[0] - dpkg:.0f} s, '
+                  f'dpkg (unpack, configure, triggers) {dpkg} s')
+    for count, dpkg in rows[2:]:
         print(f'apt during the tests: {count} packages, dpkg {dpkg} s')
     return 0
 
