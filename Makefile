@@ -46,11 +46,15 @@ DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-
 # The plain build folder is built by one lane at a time: the browser lane takes its resources from
 # it while the plain lane may be building the rest.
 BUILD_LOCK = flock $(BUILD)/.build.lock
+# The end-to-end tests and the browser tests both time what the game does in real time (a spin, a
+# sound within 0.4 s of a click): they take turns, whichever lane is ready first, while the
+# builds of the other lanes go on beside them at their lower priority.
+REALTIME_LOCK = flock $(BUILD)/.realtime-tests.lock
 
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
 test-plain: build-plain
 	$(DEPS_TEST)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(REALTIME_LOCK) sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
 
 # The browser edition's tests: the page built from the plain build's resources (and the headless
 # host's reference boards, below), played in Debian's headless Chromium through puppeteer-core
@@ -65,8 +69,7 @@ test-web:
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	nice -n 10 $(MAKE) --no-print-directory build-web-only
 	python3 scripts/install-node-modules.py tests/web
-	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
-	node tests/web/install_test.js $(WEB_BUILD)
+	$(REALTIME_LOCK) sh -c 'node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards && node tests/web/install_test.js $(WEB_BUILD)'
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
 # tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
