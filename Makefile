@@ -42,12 +42,13 @@ test-plain: build-plain
 # game compared with the headless host's pictures of it (the plain build's reference_boards),
 # played with the mouse and with the keys alone (what a screen reader is told checked too, and
 # the page by axe-core); then the page as an installed app: its manifest, offline play and the
-# font subsets.
+# font subsets; then a new build served while it is open: a reload shows it, a game keeps its own.
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
+	node tests/web/update_test.js $(WEB_BUILD)
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
 test-sanitized:
