@@ -62,14 +62,20 @@ test-plain: build-plain
 # game compared with the headless host's pictures of it (the plain build's reference_boards),
 # played with the mouse and with the keys alone (what a screen reader is told checked too, and
 # the page by axe-core); then the page as an installed app: its manifest, offline play and the
-# font subsets.
+# font subsets; then a new build served while it is open: a reload shows it, a game keeps its own.
 .PHONY: test-web build-web-only
 test-web:
 	$(DEPS_TEST)
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	nice -n 10 $(MAKE) --no-print-directory build-web-only
 	python3 scripts/install-node-modules.py tests/web
-	$(REALTIME_LOCK) sh -c 'node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards && node tests/web/install_test.js $(WEB_BUILD)'
+	$(REALTIME_LOCK) $(MAKE) --no-print-directory test-web-run
+# The browser tests themselves, on the page built above.
+.PHONY: test-web-run
+test-web-run:
+	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
+	node tests/web/install_test.js $(WEB_BUILD)
+	node tests/web/update_test.js $(WEB_BUILD)
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
 # tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
