@@ -46,6 +46,7 @@ test-plain: build-plain
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	python3 tests/web/serve_test.py
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
 
@@ -95,9 +96,11 @@ build-web: deps-web
 build-web-only:
 	$(WEB_ENV) emcmake cmake -S hosts/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+# Served as a static host that compresses serves it: the build's .br/.gz copies when the browser
+# takes them, index.wasm as application/wasm (hosts/browser/serve.py).
 web: build-web
 	@echo "Sumbrix in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+	python3 hosts/browser/serve.py $(WEB_BUILD) --port 8000 --bind 127.0.0.1
 
 .PHONY: bench
 bench: deps-test

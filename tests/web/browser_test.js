@@ -293,8 +293,10 @@ async function touchesNearControls(browser, base) {
   await scaleHelper(page);
   await page.evaluate(() => {
     window.__presses = [];
-    const press = Module._sumbrix_press;
-    Module._sumbrix_press = (x, y, second) => { window.__presses.push([x, y]); return press(x, y, second); };
+    // The loader binds an export to Module on its first call: a new binding goes behind the record.
+    let press = Module._sumbrix_press;
+    const recorded = (x, y, second) => { window.__presses.push([x, y]); return press(x, y, second); };
+    Object.defineProperty(Module, '_sumbrix_press', { configurable: true, get: () => recorded, set: f => { press = f; } });
   });
   const client = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
   const idle = async () => {
@@ -591,19 +593,23 @@ async function playWithKeys(browser, base) {
   }
 }
 
-// The page in Firefox ESR's own headless screenshot (firefox-esr --headless --screenshot), which
-// is taken once the page has loaded: the picture must show the board, told by the card backs'
-// red and the panels' blue (read back through Chromium's canvas).
+// The page in Firefox ESR, headless, driven over WebDriver BiDi (puppeteer-core): the board is
+// drawn once the program has downloaded and started, which may be after the load event, so the
+// picture is taken when the canvas has its size and the board has been presented; it must show
+// the board, told by the card backs' red and the panels' blue (read back through Chromium's canvas).
 async function firefoxScreenshot(browser, base) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-firefox-'));
+  let firefox = null;
   try {
     const shot = path.join(dir, 'board.png');
-    fs.mkdirSync(path.join(dir, 'profile'));
-    // Not a synchronous child: this process serves the page.
-    await new Promise(resolve => execFile('firefox-esr', ['--headless', '--no-remote', '--profile', path.join(dir, 'profile'),
-                                                          '--screenshot', shot, '--window-size=1100,800', base],
-                                          { timeout: 120000, env: { ...process.env, HOME: dir } }, () => resolve()));
-    if (!fs.existsSync(shot)) { check(false, 'firefox-esr --headless --screenshot wrote no picture'); return; }
+    firefox = await puppeteer.launch({ product: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr',
+                                       headless: true, userDataDir: path.join(dir, 'profile'), env: { ...process.env, HOME: dir } });
+    const ff = await firefox.newPage();
+    await ff.setViewport({ width: 1100, height: 800 });
+    await ff.goto(base, { waitUntil: 'load' });
+    await ff.waitForFunction(() => document.getElementById('board') && document.getElementById('board').width > 1, { timeout: 60000 }).catch(() => {});
+    await sleep(1000);
+    await ff.screenshot({ path: shot });
     if (process.env.SUMBRIX_FIREFOX_SCREENSHOT) fs.copyFileSync(shot, process.env.SUMBRIX_FIREFOX_SCREENSHOT);
     const page = await browser.newPage();
     const counts = await page.evaluate(async data => {
@@ -623,9 +629,10 @@ async function firefoxScreenshot(browser, base) {
       return { red, blue, width: c.width, height: c.height };
     }, fs.readFileSync(shot).toString('base64'));
     await page.close();
-    check(counts.red > 20000 && counts.blue > 3000, 'firefox-esr --headless --screenshot shows the board (' + counts.width + 'x' +
+    check(counts.red > 20000 && counts.blue > 3000, 'Firefox ESR, headless over WebDriver BiDi, shows the board (' + counts.width + 'x' +
           counts.height + ': ' + counts.red + ' px of the card backs\' red, ' + counts.blue + ' of the panels\' blue)');
   } finally {
+    if (firefox) await firefox.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
