@@ -111,11 +111,17 @@ bench: deps-test
 # screen, click to pixels, CPU idle and during a spin; 10 rounds after a warm-up, results in
 # $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources;
 # npm ci only where the tests' modules are missing (it would empty the folder under a test run).
+# Then the start-up against a plain canvas page, alternating, under a phone's conditions and in
+# Lighthouse (bench/web's own modules, as locked: only this target installs them), mobile and
+# desktop presets, 3 runs each; results in $(WEB_BUILD)/bench/startup.md.
 WEB_BENCH_ROUNDS ?= 10
+WEB_STARTUP_RUNS ?= 3
 .PHONY: bench-web
 bench-web: build-web-only
 	[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+	[ -d bench/web/node_modules/lighthouse ] || (cd bench/web && npm ci --no-audit --no-fund --loglevel=error)
 	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
+	CHROME_PATH=/usr/bin/chromium node bench/web/startup_bench.js $(WEB_BUILD) --runs $(WEB_STARTUP_RUNS)
 
 # The game alone, as `make run`, `make package` and `make web` build it: the tests and benchmarks
 # are not configured, so whatever test packages are installed or missing cannot stop it.
