@@ -7,6 +7,9 @@ page fetches once the first board is on screen (late_resources.h): no board need
 are a fifth of the program's bytes. Each sound keeps its header (everything before the samples)
 in the program, with its samples zero until FILE arrives, so a sound asked for before then is as
 long as it will be, and silent (the page plays nothing before the player's first press anyway).
+PCM samples go as their second differences (each sample less twice the one before plus the one
+before that, wrapping), which compress a quarter smaller than the samples; the program sums them
+back (late_resources.cpp).
 Usage: embed_resources.py RESOURCES_EMBED_CPP OUTPUT_CPP [--late FILE]"""
 import re
 import struct
@@ -24,6 +27,31 @@ def samples_offset(wave):
             return at + 8
         at += 8 + size + (size & 1)
     return len(wave)
+
+
+def pcm_bits(wave):
+    """8 or 16 for a PCM image whose samples the late file carries as differences, else 0."""
+    at = 12
+    while at + 8 <= len(wave):
+        chunk, size = wave[at:at + 4], struct.unpack('<I', wave[at + 4:at + 8])[0]
+        if chunk == b'fmt ' and size >= 16:
+            tag, _, _, _, _, bits = struct.unpack('<HHIIHH', wave[at + 8:at + 24])
+            return bits if tag == 1 and bits in (8, 16) else 0
+        at += 8 + size + (size & 1)
+    return 0
+
+
+def second_differences(samples, bits):
+    """The samples (8-bit bytes or 16-bit little-endian words; an odd last byte is kept as it
+    is) differenced twice, modulo the sample's range."""
+    if bits == 0:
+        return samples
+    width, mask = bits // 8, (1 << bits) - 1
+    count = len(samples) // width
+    values = [int.from_bytes(samples[i * width:(i + 1) * width], 'little') for i in range(count)]
+    for _ in range(2):
+        values = values[:1] + [(values[i] - values[i - 1]) & mask for i in range(1, count)]
+    return b''.join(v.to_bytes(width, 'little') for v in values) + samples[count * width:]
 
 
 def rows(data):
@@ -49,8 +77,9 @@ for name, path in files.items():
         kept = samples_offset(data)
         # Written when the late file arrives: not const.
         out.append('alignas(16) static unsigned char %s[%d] = {\n%s};' % (name, len(data), rows(data[:kept])))
-        late.append((name, kept, len(data)))
-        late_bytes += data[kept:]
+        bits = pcm_bits(data)
+        late.append((name, kept, len(data), bits))
+        late_bytes += second_differences(data[kept:], bits)
     else:
         out.append('alignas(16) static const unsigned char %s[] = {\n%s};' % (name, rows(data)))
 out.append(table.replace('extern "C" const unsigned char', '// ').strip())
@@ -58,7 +87,7 @@ if late_path:
     out.append('')
     out.append('std::span<const platform::LateResource> platform::LateResources() {')
     out.append('    static const LateResource kLate[] = {')
-    out.extend('        {%s + %d, %d},' % (name, kept, size - kept) for name, kept, size in late)
+    out.extend('        {%s + %d, %d, %d},' % (name, kept, size - kept, bits) for name, kept, size, bits in late)
     out.append('    };')
     out.append('    return kLate;')
     out.append('}')

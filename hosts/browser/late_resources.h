@@ -8,6 +8,7 @@ namespace platform {
 struct LateResource {
     unsigned char* data;
     size_t size;
+    int differencedBits;   // 8 or 16: PCM samples sent as their second differences; 0: as they are
 };
 // Defined in the generated resource table (embed_resources.py --late).
 std::span<const LateResource> LateResources();

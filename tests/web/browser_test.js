@@ -148,6 +148,7 @@ async function playWholeGame(browser, base) {
   const page = await newPageAtSecond(browser, { width: 1100, height: 800, hasTouch: true }, seed);
   await page.evaluateOnNewDocument(() => {
     window.__plays = [];
+    window.__playHashes = [];   // FNV-1a over the samples handed to the voice, as reference_boards hashes them
     window.__spin = [];
     window.__prints = 0;
     window.print = () => { window.__prints++; };
@@ -161,7 +162,13 @@ async function playWholeGame(browser, base) {
     Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
       value = s;
       const play = s.play, present = s.present;
-      s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      s.play = function (ptr, count) {
+        window.__plays.push(count);
+        let h = 2166136261;
+        for (let i = 0; i < count; ++i) h = Math.imul(h ^ (HEAP16[(ptr >> 1) + i] & 0xffff), 16777619);
+        window.__playHashes.push(h >>> 0);
+        return play.apply(this, arguments);
+      };
       s.present = function (ptr, stride, x, y, w, h) {
         present.apply(this, arguments);
         const r = window.__rects;
@@ -262,6 +269,16 @@ async function playWholeGame(browser, base) {
     const expected = script.steps.map(s => s.name + ': ' + said(collapse(s.sounds)));
     check(JSON.stringify(heard) === JSON.stringify(expected), 'the sounds asked for, step by step: ' + heard.join(', ') +
           (JSON.stringify(heard) === JSON.stringify(expected) ? '' : ' (expected ' + expected.join(', ') + ')'));
+    // The samples the voice is handed are the sounds' own: the late file (sounds.bin) has arrived
+    // and been summed back. Not the set-up's start-up sound, asked for with the first board,
+    // before the file is fetched (silent then, as the page plays nothing before a press).
+    const hashes = await page.evaluate(() => window.__playHashes);
+    const wrong = [];
+    for (let i = playsAt[1]; i < hashes.length; ++i) {
+      if (hashes[i] !== script.sampleHashes[plays[i]]) wrong.push(plays[i] + ' (play ' + i + ')');
+    }
+    check(hashes.length > playsAt[1] && wrong.length === 0, 'every sound after the set-up is its own samples (' + (hashes.length - playsAt[1]) +
+          ' plays)' + (wrong.length ? ': wrong: ' + wrong.join(', ') : ''));
     check(page.errors.length === 0, 'no error in the console during the game: ' + JSON.stringify(page.errors));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
