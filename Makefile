@@ -69,6 +69,7 @@ test-web:
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	nice -n 10 $(MAKE) --no-print-directory build-web-only
 	python3 scripts/install-node-modules.py tests/web
+	python3 tests/web/serve_test.py
 	$(REALTIME_LOCK) $(MAKE) --no-print-directory test-web-run
 # The browser tests themselves, on the page built above.
 .PHONY: test-web-run
@@ -128,9 +129,11 @@ build-web: deps-web
 build-web-only:
 	$(WEB_ENV) emcmake cmake -S hosts/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+# Served as a static host that compresses serves it: the build's .br/.gz copies when the browser
+# takes them, index.wasm as application/wasm (hosts/browser/serve.py).
 web: build-web
 	@echo "Sumbrix in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+	python3 hosts/browser/serve.py $(WEB_BUILD) --port 8000 --bind 127.0.0.1
 
 .PHONY: bench
 bench: deps-test
@@ -140,11 +143,17 @@ bench: deps-test
 # The browser edition in headless Chromium: bytes of a first visit, navigation to the board on
 # screen, click to pixels, CPU idle and during a spin; 10 rounds after a warm-up, results in
 # $(WEB_BUILD)/bench/results.md (see docs/performance.md). The page from the plain build's resources.
+# Then the start-up against a plain canvas page, alternating, under a phone's conditions and in
+# Lighthouse (bench/web's own modules, as locked: only this target installs them), mobile and
+# desktop presets, 3 runs each; results in $(WEB_BUILD)/bench/startup.md.
 WEB_BENCH_ROUNDS ?= 10
+WEB_STARTUP_RUNS ?= 3
 .PHONY: bench-web
 bench-web: build-web-only
 	python3 scripts/install-node-modules.py tests/web
+	python3 scripts/install-node-modules.py bench/web
 	node bench/web/page_bench.js $(WEB_BUILD) --rounds $(WEB_BENCH_ROUNDS)
+	CHROME_PATH=/usr/bin/chromium node bench/web/startup_bench.js $(WEB_BUILD) --runs $(WEB_STARTUP_RUNS)
 
 # The game alone, as `make run`, `make package` and `make web` build it: the tests and benchmarks
 # are not configured, so whatever test packages are installed or missing cannot stop it.

@@ -11,14 +11,22 @@
 #include "platform/shell_resources.h"
 #include "platform/test_api.h"
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace {
 CWinApp* g_app = nullptr;
+
+// Whether the file opens for reading (errno says why not). C's stdio rather than a stream: in
+// the browser's program the streams bring their locale machinery, a quarter of its code.
+bool Readable(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
 
 template <class T> std::unique_ptr<T> CreateAs(const CRuntimeClass& rc) {
     std::unique_ptr<CCmdTarget> object(rc.create ? rc.create() : nullptr);
@@ -172,7 +180,7 @@ bool CWinApp::OpenDocumentFile(const char* lpszPathName) {
     const bool folder = std::filesystem::is_directory(status);
     const bool special = std::filesystem::exists(status) && !folder && !std::filesystem::is_regular_file(status);
     errno = 0;
-    if (folder || special || !std::ifstream(lpszPathName)) {
+    if (folder || special || !Readable(lpszPathName)) {
         const std::string why = folder    ? "it is a folder"
                                 : special ? "it is not a regular file"
                                 : errno   ? std::strerror(errno)

@@ -26,11 +26,11 @@ RUN=(
 PACKAGE=(dpkg-dev file)
 
 # The browser edition: Debian's emscripten (its compiler, no download at build time), the text
-# rasteriser's one header, Python for the resource arrays and the local web server, and fontTools
-# for the faces cut down to the game's glyphs.
+# rasteriser's one header, Python for the resource arrays and the local web server, fontTools
+# for the faces cut down to the game's glyphs, and brotli for the page's compressed copies.
 # (python3-munkres meets fontTools' need of an assignment solver, which apt would otherwise meet
 # with SciPy: with it, 27 packages and 370 MB less to unpack, the Boost headers among them.)
-WEB=(emscripten libstb-dev python3 python3-fonttools python3-munkres)
+WEB=(emscripten libstb-dev python3 python3-fonttools python3-munkres brotli)
 
 # Only the tests use these; none of it is needed to build or play the game. First what building
 # the tests needs:
@@ -45,7 +45,7 @@ TEST_BUILD=(
 TEST=(
   # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
   # they drive headless, and Firefox ESR, whose headless screenshot must show the board
-  emscripten python3-fonttools python3-munkres chromium firefox-esr
+  emscripten python3-fonttools python3-munkres brotli chromium firefox-esr
   # Node.js, which runs them, and the certificate authorities scripts/install-node-modules.py
   # fetches their puppeteer-core from the npm registry with (instead of Debian's npm, which
   # is 349 packages on a new machine: a third of this list)

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -79,16 +78,18 @@ std::unique_ptr<Face> LoadFace(const FaceFile& f) {
     const auto& files = InstalledFiles();
     const auto it = files.find(f.file);
     if (it == files.end()) return nullptr;
-    // Read whole, in one call, not a character at a time through the stream.
-    std::ifstream in(it->second, std::ios::binary | std::ios::ate);
+    // Read whole, in one call. C's stdio rather than a stream: in the browser's program the
+    // streams bring their locale machinery, a quarter of its code, for this one read.
     auto face = std::make_unique<Face>();
     face->family = f.family;
     face->weight = f.weight;
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
-    if (size > 0) {
-        face->data.resize(size_t(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
+    if (std::FILE* in = std::fopen(it->second.c_str(), "rb")) {
+        const long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+        if (size > 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+            face->data.resize(size_t(size));
+            if (std::fread(face->data.data(), 1, face->data.size(), in) != face->data.size()) face->data.clear();
+        }
+        std::fclose(in);
     }
     if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
         return nullptr;

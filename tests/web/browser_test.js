@@ -148,6 +148,7 @@ async function playWholeGame(browser, base) {
   const page = await newPageAtSecond(browser, { width: 1100, height: 800, hasTouch: true }, seed);
   await page.evaluateOnNewDocument(() => {
     window.__plays = [];
+    window.__playHashes = [];   // FNV-1a over the samples handed to the voice, as reference_boards hashes them
     window.__spin = [];
     window.__prints = 0;
     window.print = () => { window.__prints++; };
@@ -161,7 +162,13 @@ async function playWholeGame(browser, base) {
     Object.defineProperty(window, 'sumbrix', { configurable: true, get: () => value, set: s => {
       value = s;
       const play = s.play, present = s.present;
-      s.play = function (ptr, count) { window.__plays.push(count); return play.apply(this, arguments); };
+      s.play = function (ptr, count) {
+        window.__plays.push(count);
+        let h = 2166136261;
+        for (let i = 0; i < count; ++i) h = Math.imul(h ^ (HEAP16[(ptr >> 1) + i] & 0xffff), 16777619);
+        window.__playHashes.push(h >>> 0);
+        return play.apply(this, arguments);
+      };
       s.present = function (ptr, stride, x, y, w, h) {
         present.apply(this, arguments);
         const r = window.__rects;
@@ -262,6 +269,16 @@ async function playWholeGame(browser, base) {
     const expected = script.steps.map(s => s.name + ': ' + said(collapse(s.sounds)));
     check(JSON.stringify(heard) === JSON.stringify(expected), 'the sounds asked for, step by step: ' + heard.join(', ') +
           (JSON.stringify(heard) === JSON.stringify(expected) ? '' : ' (expected ' + expected.join(', ') + ')'));
+    // The samples the voice is handed are the sounds' own: the late file (sounds.bin) has arrived
+    // and been summed back. Not the set-up's start-up sound, asked for with the first board,
+    // before the file is fetched (silent then, as the page plays nothing before a press).
+    const hashes = await page.evaluate(() => window.__playHashes);
+    const wrong = [];
+    for (let i = playsAt[1]; i < hashes.length; ++i) {
+      if (hashes[i] !== script.sampleHashes[plays[i]]) wrong.push(plays[i] + ' (play ' + i + ')');
+    }
+    check(hashes.length > playsAt[1] && wrong.length === 0, 'every sound after the set-up is its own samples (' + (hashes.length - playsAt[1]) +
+          ' plays)' + (wrong.length ? ': wrong: ' + wrong.join(', ') : ''));
     check(page.errors.length === 0, 'no error in the console during the game: ' + JSON.stringify(page.errors));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -293,8 +310,10 @@ async function touchesNearControls(browser, base) {
   await scaleHelper(page);
   await page.evaluate(() => {
     window.__presses = [];
-    const press = Module._sumbrix_press;
-    Module._sumbrix_press = (x, y, second) => { window.__presses.push([x, y]); return press(x, y, second); };
+    // The loader binds an export to Module on its first call: a new binding goes behind the record.
+    let press = Module._sumbrix_press;
+    const recorded = (x, y, second) => { window.__presses.push([x, y]); return press(x, y, second); };
+    Object.defineProperty(Module, '_sumbrix_press', { configurable: true, get: () => recorded, set: f => { press = f; } });
   });
   const client = await page.evaluate(() => { const c = document.getElementById('board'); return [+c.dataset.clientWidth, c.height / window.__scale()]; });
   const idle = async () => {
@@ -591,19 +610,23 @@ async function playWithKeys(browser, base) {
   }
 }
 
-// The page in Firefox ESR's own headless screenshot (firefox-esr --headless --screenshot), which
-// is taken once the page has loaded: the picture must show the board, told by the card backs'
-// red and the panels' blue (read back through Chromium's canvas).
+// The page in Firefox ESR, headless, driven over WebDriver BiDi (puppeteer-core): the board is
+// drawn once the program has downloaded and started, which may be after the load event, so the
+// picture is taken when the canvas has its size and the board has been presented; it must show
+// the board, told by the card backs' red and the panels' blue (read back through Chromium's canvas).
 async function firefoxScreenshot(browser, base) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sumbrix-firefox-'));
+  let firefox = null;
   try {
     const shot = path.join(dir, 'board.png');
-    fs.mkdirSync(path.join(dir, 'profile'));
-    // Not a synchronous child: this process serves the page.
-    await new Promise(resolve => execFile('firefox-esr', ['--headless', '--no-remote', '--profile', path.join(dir, 'profile'),
-                                                          '--screenshot', shot, '--window-size=1100,800', base],
-                                          { timeout: 120000, env: { ...process.env, HOME: dir } }, () => resolve()));
-    if (!fs.existsSync(shot)) { check(false, 'firefox-esr --headless --screenshot wrote no picture'); return; }
+    firefox = await puppeteer.launch({ product: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr',
+                                       headless: true, userDataDir: path.join(dir, 'profile'), env: { ...process.env, HOME: dir } });
+    const ff = await firefox.newPage();
+    await ff.setViewport({ width: 1100, height: 800 });
+    await ff.goto(base, { waitUntil: 'load' });
+    await ff.waitForFunction(() => document.getElementById('board') && document.getElementById('board').width > 1, { timeout: 60000 }).catch(() => {});
+    await sleep(1000);
+    await ff.screenshot({ path: shot });
     if (process.env.SUMBRIX_FIREFOX_SCREENSHOT) fs.copyFileSync(shot, process.env.SUMBRIX_FIREFOX_SCREENSHOT);
     const page = await browser.newPage();
     const counts = await page.evaluate(async data => {
@@ -623,9 +646,10 @@ async function firefoxScreenshot(browser, base) {
       return { red, blue, width: c.width, height: c.height };
     }, fs.readFileSync(shot).toString('base64'));
     await page.close();
-    check(counts.red > 20000 && counts.blue > 3000, 'firefox-esr --headless --screenshot shows the board (' + counts.width + 'x' +
+    check(counts.red > 20000 && counts.blue > 3000, 'Firefox ESR, headless over WebDriver BiDi, shows the board (' + counts.width + 'x' +
           counts.height + ': ' + counts.red + ' px of the card backs\' red, ' + counts.blue + ' of the panels\' blue)');
   } finally {
+    if (firefox) await firefox.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

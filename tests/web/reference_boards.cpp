@@ -11,8 +11,8 @@
 // digits' and the wheel's rectangles, each step's click (client pixel, or none), whether the
 // countdown must have run out before it, the parts that follow real time on the page (the
 // running countdown's digits, the wheel where a demonstration spin left it), the sounds asked
-// for during it (resource numbers), with each sound's length in the browser voice's samples,
-// and the words a screen reader was told during it. Played with keys, each step's click is the
+// for during it (resource numbers), with each sound's length in the browser voice's samples and
+// a hash of them, and the words a screen reader was told during it. Played with keys, each step's click is the
 // keys that stand for it instead (as the browser test presses them: "ArrowLeft", "Enter",
 // "Space", or one character): the cursor moved to the control under the click and pressed, or
 // the control's own character.
@@ -27,6 +27,7 @@
 #include "platform/wave_decode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -131,7 +132,7 @@ public:
             json += "],\"sounds\":[";
             for (size_t k = 0; k < s.sounds.size(); ++k) {
                 json += (k ? "," : "") + std::to_string(s.sounds[k]);
-                samples[s.sounds[k]] = Samples(s.sounds[k]);
+                samples[s.sounds[k]] = Samples(s.sounds[k]).size();
             }
             json += "],\"keys\":" + Strings(s.keys) + ",\"said\":" + Strings(s.said) + ",\"parts\":" +
                     Strings(s.parts) + ",\"focus\":" + Strings({s.focus}) + ",\"focusRect\":" + Rect(s.focusRect) + "}";
@@ -140,6 +141,12 @@ public:
         bool first = true;
         for (const auto& [id, count] : samples) {
             json += (first ? "\"" : ",\"") + std::to_string(id) + "\":" + std::to_string(count);
+            first = false;
+        }
+        json += "},\"sampleHashes\":{";
+        first = true;
+        for (const auto& entry : samples) {
+            json += (first ? "\"" : ",\"") + std::to_string(entry.first) + "\":" + std::to_string(SamplesHash(Samples(entry.first)));
             first = false;
         }
         json += "}}\n";
@@ -229,12 +236,18 @@ private:
     }
 
     // The sound's length as the browser's voice plays it (decoded at the voice's rate).
-    static size_t Samples(int id) {
+    static std::vector<int16_t> Samples(int id) {
         const platform::ResourceEntry* e = platform::FindResourceEntry("sound", unsigned(id));
         if (!e) Fail("no sound " + std::to_string(id));
-        const auto decoded = platform::DecodeWaveMono(e->data, e->size, platform::HostVoice::kRate);
+        auto decoded = platform::DecodeWaveMono(e->data, e->size, platform::HostVoice::kRate);
         if (!decoded) Fail("sound " + std::to_string(id) + " does not decode");
-        return decoded->size();
+        return std::move(*decoded);
+    }
+    // FNV-1a over the samples as 16-bit words: what the page's voice is handed, told apart.
+    static uint32_t SamplesHash(const std::vector<int16_t>& samples) {
+        uint32_t h = 2166136261u;
+        for (const int16_t s : samples) h = (h ^ uint16_t(s)) * 16777619u;
+        return h;
     }
 
     // The pressable part of the board's description under p (the smallest, as a card's strip lies
