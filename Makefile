@@ -41,12 +41,15 @@ test-plain: build-plain
 # Debian's headless Chromium through puppeteer-core (from the npm registry, as locked), a whole
 # game compared with the headless host's pictures of it (the plain build's reference_boards),
 # played with the mouse and with the keys alone (what a screen reader is told checked too, and
-# the page by axe-core); then the page as an installed app: its manifest, offline play and the
+# the page by axe-core); on phones and tablets (the screen picked, the controls' sizes, a turn,
+# a pinch, a change of density or zoom, the whole game again on a phone's screens); then the
+# page as an installed app: its manifest, offline play and the
 # font subsets.
 .PHONY: test-web build-web-only
 test-web: build-web-only
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
+	node tests/web/devices_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run.
