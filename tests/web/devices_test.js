@@ -83,7 +83,7 @@ function script(client) {
 }
 
 // Each device: the screen picked, the board's share of the viewport, the controls' sizes, the
-// header out of the board's way, the hint to turn. On the phone held sideways, the small
+// header out of the board's way, the hint to turn, axe-core's findings. On the phone held sideways, the small
 // controls are played to: a touch 20 CSS px beside the plus key (either side) presses it, and
 // one 20 CSS px under a value box chooses that value.
 async function measureDevices(browser, base, figures) {
@@ -100,11 +100,14 @@ async function measureDevices(browser, base, figures) {
       figures.push(row);
       const h = await hint(page);
       const upright = d.height > d.width && d.width < 600;
+      const violations = await t.axeViolations(page);
       check(g.renderScale === 3 && g.canvas[0] === g.client[0] * 3 && overlap === 0 && g.rect[0] >= 0 && g.rect[0] + g.rect[2] <= d.width + 0.5 &&
-            g.rect[1] + g.rect[3] <= d.height + 0.5 && h.shown === upright && (!upright || /Turn your device sideways/.test(h.text)),
+            g.rect[1] + g.rect[3] <= d.height + 0.5 && h.shown === upright && (!upright || /Turn your device sideways/.test(h.text)) &&
+            violations.length === 0,
             d.name + ' ' + d.width + 'x' + d.height + ': the ' + row.screen + ' screen, the board ' + Math.round(100 * share) + ' % of the viewport at ' +
             g.scale.toFixed(3) + ' CSS px a client pixel (drawn at 3 device pixels), the header ' + (g.aside ? 'beside it' : 'above it') +
-            ' and clear of it; the hint to turn the device ' + (h.shown ? 'shown' : 'not shown'));
+            ' and clear of it; the hint to turn the device ' + (h.shown ? 'shown' : 'not shown') +
+            '; axe-core finds ' + (violations.length ? violations.join('; ') : 'nothing'));
       if (d.name !== 'phone sideways') continue;
       check(row.capitals >= 8 && row.key + 2 * kReach >= 44, 'on the phone held sideways the capitals are ' + row.capitals.toFixed(1) +
             ' CSS px high (at least 8) and the plus key ' + row.key.toFixed(1) + ' CSS px across, ' + (row.key + 2 * kReach).toFixed(1) + ' with a finger\'s reach');
@@ -142,7 +145,8 @@ async function measureDevices(browser, base, figures) {
 
 // A phone turned in the middle of a hand: the first card picked stays picked, the board
 // unchanged pixel for pixel (the client and the render scale stay; only the CSS size follows),
-// the hint to turn shown upright and gone when turned back.
+// the hint to turn shown upright and gone when turned back; then a change of density there
+// repaints the hand as it was.
 async function turnMidGame(browser, base) {
   const phone = devices[1];
   const page = await openDevice(browser, base, phone.viewport);
@@ -172,6 +176,17 @@ async function turnMidGame(browser, base) {
       await page.setViewport(phone.viewport);
       await sleep(300);
       const back = await geometry(page), h2 = await hint(page);
+      // Another density and back (see densityAndZoom for the resize): the hand drawn again at 2
+      // and at 3 is the picture it was.
+      for (const ratio of [2, 3]) {
+        await page.setViewport({ ...phone.viewport, deviceScaleFactor: ratio });
+        await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+        await sleep(300);
+        await idle(page);
+      }
+      const [redrawn, pictureRedrawn] = [await picked(), await canvas()];
+      check(redrawn === before && pictureRedrawn === pictureBefore && (await geometry(page)).renderScale === 3,
+            'the hand drawn again at 2 device pixels a CSS pixel and at 3 is the picture it was (' + redrawn + ')');
       check(after === before && /^[^,]+, Hand 1 of 7/.test(after) && pictureAfter === pictureBefore && upright.client.join() === g.client.join() &&
             upright.rect[2] < g.rect[2] && upright.rect[2] <= phone.height && upright.pinch === 1 && Math.abs(upright.rect[0] + upright.rect[2] / 2 - phone.height / 2) <= 1 && h.shown && !h2.shown &&
             Math.abs(back.rect[2] - g.rect[2]) < 1,
@@ -195,17 +210,22 @@ async function pinch(browser, base, figures) {
   try {
     const g = await geometry(page);
     const session = await page.target().createCDPSession();
-    // Two fingers on the board, 40 CSS px apart, spread to 120 in steps a gesture tells from a
-    // finger's tremor (Chromium enlarges the page about twice for it: the first steps are slop).
+    // Two fingers on the board, 40 CSS px apart, spread to 200 in steps a gesture tells from a
+    // finger's tremor; again (up to three times) where Chromium took the synthetic fingers' first
+    // moves for slop and enlarged nothing.
     const [cx, cy] = [Math.round(g.rect[0] + g.rect[2] / 2), Math.round(g.rect[1] + g.rect[3] / 2)];
     const fingers = d => [{ x: cx - d, y: cy, id: 1 }, { x: cx + d, y: cy, id: 2 }];
-    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
-    for (let d = 24; d <= 60; d += 4) {
-      await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
-      await sleep(16);
+    let pinches = 0;
+    while (pinches < 3 && await page.evaluate(() => window.visualViewport.scale) < 1.5) {
+      ++pinches;
+      await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+      for (let d = 24; d <= 100; d += 4) {
+        await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+        await sleep(16);
+      }
+      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(600);
     }
-    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await sleep(600);
     await idle(page);
     const p = await geometry(page);
     const onDevice = p.rect[2] * p.pinch * p.ratio;   // device pixels across the enlarged board
@@ -214,7 +234,7 @@ async function pinch(browser, base, figures) {
     const wanted = Math.min(Math.ceil(onDevice / p.client[0] - 0.05), Math.floor(Math.sqrt(12e6 / (p.client[0] * p.client[1]))));
     check(p.pinch > 1.5 && box >= 44 && p.renderScale > 3 && p.renderScale === wanted && p.canvas[0] === p.client[0] * p.renderScale &&
           (await page.evaluate(() => window.__presses.length)) === 0,
-          'a pinch on the board enlarges it ' + p.pinch.toFixed(2) + ' times (a value box ' + box.toFixed(1) + ' CSS px across on the screen), presses nothing, and it is drawn again at ' + p.renderScale +
+          'a pinch on the board (' + pinches + ' gesture(s)) enlarges it ' + p.pinch.toFixed(2) + ' times (a value box ' + box.toFixed(1) + ' CSS px across on the screen), presses nothing, and it is drawn again at ' + p.renderScale +
           ' pixels a client pixel (as many as it covers, within its budget of 12 million pixels): ' + p.canvas[0] + ' across for the ' + Math.round(onDevice) + ' device pixels it covers');
     figures.push({ device: 'phone sideways, pinched ' + p.pinch.toFixed(1) + 'x', screen: (p.client[0] + 4) + 'x' + (p.client[1] + 68), share: NaN,
                    key: 31 * p.scale * p.pinch, box: 683 / 18 * p.scale * p.pinch, capitals: kCapitals * p.scale * p.pinch, scale: p.scale * p.pinch });
