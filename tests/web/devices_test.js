@@ -324,10 +324,10 @@ async function densityAndZoom(browser, base) {
     await turnMidGame(browser, base);
     await pinch(browser, base, figures);
     await densityAndZoom(browser, base);
-    // The whole game on the screens a phone's page picks, at one device pixel a CSS pixel (the
-    // headless host draws one pixel a client pixel).
+    // The whole game on the screen a phone held sideways picks, at one device pixel a CSS pixel
+    // (the headless host draws one pixel a client pixel). The 800x600 that the other devices
+    // pick is browser_test.js's whole game (its window has a touch screen).
     await t.playWholeGame(browser, base, { width: 844, height: 390, isMobile: true, hasTouch: true }, 'phone sideways: ');
-    await t.playWholeGame(browser, base, { width: 390, height: 844, isMobile: true, hasTouch: true }, 'phone upright: ');
   } finally {
     await browser.close();
     server.close();
