@@ -61,8 +61,10 @@ test-plain: build-plain
 # (from the npm registry, as locked: scripts/install-node-modules.py), a whole
 # game compared with the headless host's pictures of it (the plain build's reference_boards),
 # played with the mouse and with the keys alone (what a screen reader is told checked too, and
-# the page by axe-core); then the page as an installed app: its manifest, offline play and the
-# font subsets; then a new build served while it is open: a reload shows it, a game keeps its own.
+# the page by axe-core); on phones and tablets (the screen picked, the controls' sizes, a turn,
+# a pinch, a change of density or zoom, the whole game again on a phone's screens); then the
+# page as an installed app: its manifest, offline play and the font subsets; then a new build
+# served while it is open: a reload shows it, a game keeps its own.
 .PHONY: test-web build-web-only
 test-web:
 	$(DEPS_TEST)
@@ -75,6 +77,7 @@ test-web:
 .PHONY: test-web-run
 test-web-run:
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
+	node tests/web/devices_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
 	node tests/web/update_test.js $(WEB_BUILD)
 

@@ -33,7 +33,9 @@ EM_JS(void, js_set_menu, (const char* json), { sumbrix.setMenu(JSON.parse(UTF8To
 EM_JS(void, js_show_box, (const char* json), { sumbrix.showBox(JSON.parse(UTF8ToString(json))); });
 EM_JS(int, js_box_result, (), { return sumbrix.boxResult(); });
 EM_JS(void, js_box_icon, (const uint32_t* argb, int width, int height), { sumbrix.boxIcon(argb, width, height); });
-EM_JS(int, js_device_pixel_ratio, (), { return Math.round(window.devicePixelRatio || 1); });
+// The framebuffer's pixels per client pixel the page wants now (its devicePixelRatio, and a pinch's
+// enlargement), whole and at least 1.
+EM_JS(int, js_render_scale, (), { return sumbrix.renderScale(); });
 EM_JS(void, js_play, (const int16_t* samples, int count, int rate), { sumbrix.play(samples, count, rate); });
 EM_JS(void, js_stop, (), { sumbrix.stop(); });
 EM_JS(int, js_queued, (int rate), { return sumbrix.queued(rate); });
@@ -77,6 +79,7 @@ std::vector<Message>& Pending() {
     return pending;
 }
 CWnd* g_view = nullptr;    // the one view the page shows
+bool g_rescale = false;    // the page's render scale changed (a zoom, another screen, a pinch)
 CWnd* g_frame = nullptr;   // its frame, which menu commands and keys go to
 const AcceleratorTable* g_keys = nullptr;
 
@@ -94,7 +97,8 @@ class View : public NativeWindow {
 public:
     View(CWnd* view, SIZE client) {
         g_view = view;
-        const int scale = std::clamp(js_device_pixel_ratio(), 1, 3);
+        m_client = client;
+        const int scale = std::max(1, js_render_scale());
         m_fb.Resize(client.cx, client.cy, scale);
         js_set_client(client.cx, client.cy, scale);
         m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
@@ -112,9 +116,20 @@ public:
     void Show(int) override { m_visible = true; }
     bool IsVisible() const override { return m_visible; }
     Framebuffer* Pixels() override { return &m_fb; }
+    // The board at the page's render scale now: the picture carried over, then the view
+    // repainted at the new scale, so its text is drawn sharp rather than stretched. Only between
+    // handlers: a handler's DCs draw into the framebuffer it had.
+    void FollowRenderScale() {
+        const int scale = std::max(1, js_render_scale());
+        if (scale == m_fb.Scale()) return;
+        m_fb.Resize(m_client.cx, m_client.cy, scale);
+        js_set_client(m_client.cx, m_client.cy, scale);
+        g_view->Invalidate(TRUE);
+    }
 
 private:
     Framebuffer m_fb;
+    SIZE m_client{};
     bool m_visible = false;
 };
 
@@ -182,6 +197,10 @@ public:
     void SetFrameIcon(NativeWindow&, UINT) override {}
     void OpenMenuAt(CWnd*, UINT, POINT) override {}
     void TakeEvents() override {
+        if (g_rescale && g_view && g_view->Impl()->native) {
+            g_rescale = false;
+            static_cast<View*>(g_view->Impl()->native.get())->FollowRenderScale();
+        }
         std::vector<Message> pending;
         pending.swap(Pending());
         for (const Message& m : pending) TheMessageLoop().queue.Post(m);
@@ -279,6 +298,12 @@ void InstallBrowserHost() {
 extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_command(int id) {
     if (!platform::g_frame) return;
     platform::Pending().push_back(platform::Message{platform::g_frame, WM_COMMAND, UINT_PTR(id), {}});
+    js_wake();
+}
+
+// The page's render scale changed: the board is drawn again at it once no handler runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void sumbrix_rescale() {
+    platform::g_rescale = true;
     js_wake();
 }
 

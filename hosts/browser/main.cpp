@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-// The query's value of `name`, decoded; null when it is not there (the caller frees it).
+// The query's value of `name`, decoded, or the page's choice (index.html's sumbrixQuery); null
+// when it has neither (the caller frees it).
 EM_JS(char*, js_query, (const char* name), {
-    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    const value = sumbrixQuery(UTF8ToString(name));
     if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);

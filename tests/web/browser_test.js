@@ -143,9 +143,9 @@ const collapse = list => list.filter((v, i) => i === 0 || v !== list[i - 1]);
 // page's clock runs on from there), the same game is played on the headless host, and the page
 // must show its pictures after every click. Recorded in the page: every sound asked for (at the
 // page's audio layer) and, at each present over the wheel, the wheel's and the countdown's pixels.
-async function playWholeGame(browser, base) {
+async function playWholeGame(browser, base, viewport = { width: 1100, height: 800, hasTouch: true }, where = '') {
   const seed = 1765000000;
-  const page = await newPageAtSecond(browser, { width: 1100, height: 800, hasTouch: true }, seed);
+  const page = await newPageAtSecond(browser, viewport, seed);
   await page.evaluateOnNewDocument(() => {
     window.__plays = [];
     window.__playHashes = [];   // FNV-1a over the samples handed to the voice, as reference_boards hashes them
@@ -235,7 +235,7 @@ async function playWholeGame(browser, base) {
         check(d.n === 0 && await page.evaluate(() => window.__prints) === 0, 'Ctrl+P during play prints nothing and changes nothing on the board');
       }
     }
-    check(mismatched.length === 0, 'a whole game from a known deal (' + script.steps.map(s => s.name).join(', ') +
+    check(mismatched.length === 0, where + 'a whole game from a known deal on a ' + client.join('x') + ' client (' + script.steps.map(s => s.name).join(', ') +
           ') shows after every click (one of them a touch) exactly what the headless host draws, but for the running countdown\'s digits and a demonstration spin\'s last frame; the page frozen for 2 s during ' + frozen.join(' and ') +
           (mismatched.length ? ': ' + mismatched.join('; ') : ''));
 
@@ -654,7 +654,10 @@ async function firefoxScreenshot(browser, base) {
   }
 }
 
-(async () => {
+// The devices' test (devices_test.js) plays the whole game again on the screens a phone's page picks.
+module.exports = { serve, newPage, newPageAtSecond, at, pixels, inked, scaleHelper, readPpm, differences, axeViolations,
+                   playWholeGame, check, failed: () => failures, sleep };
+if (require.main === module) (async () => {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new',

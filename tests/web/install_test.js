@@ -247,8 +247,9 @@ async function updatesOffered(context) {
     // The manifest: what an installed app needs of it, and icons that load as what they say.
     const manifest = JSON.parse((await get(server.base + 'manifest.webmanifest')).body);
     check(manifest.name === 'Sumbrix' && manifest.start_url === './' && manifest.scope === './' &&
-          manifest.display === 'standalone' && /^#fff(fff)?$/i.test(manifest.background_color),
-          'the manifest parses: name, start and scope "./", standalone, white background');
+          manifest.display === 'fullscreen' && JSON.stringify(manifest.display_override) === '["fullscreen","standalone"]' &&
+          manifest.orientation === 'landscape' && /^#fff(fff)?$/i.test(manifest.background_color),
+          'the manifest parses: name, start and scope "./", full screen (else standalone) in landscape, white background');
     const icons = [];
     for (const icon of manifest.icons) {
       const { status, type, body } = await get(new URL(icon.src, server.base).href);
