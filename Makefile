@@ -27,7 +27,7 @@ run: deps build-game
 SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
-	{ $(DEPS_TEST) 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
+	{ { $(DEPS_TEST); } 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
 	{ $(MAKE) --no-print-directory test-plain 2>&1 | sed -u 's/^/plain     | /'; } & plain=$$!; \
 	{ $(MAKE) --no-print-directory test-web 2>&1 | sed -u 's/^/web       | /'; } & web=$$!; \
 	$(MAKE) --no-print-directory test-sanitized 2>&1 | sed -u 's/^/sanitized | /' || rc=1; \
