@@ -21,9 +21,9 @@ run: deps build-game
 # then tested in headless Chromium and Firefox; and the sanitizer builds with their tests
 # (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
 # real program built with it), which take the plain build's resource compiler. A lane waits for
-# the test tools before its first test (deps-test, below). The builds of the browser and
-# sanitizer lanes run at a lower priority, so they take the processor time the tests leave, and
-# the tests keep the time they need. Skipped tests are listed with their reasons at the end.
+# the test tools before its first test (deps-test, below); the end-to-end tests and the browser
+# lane's build and tests take turns (REALTIME_LOCK, below). The sanitizer builds run at a lower
+# priority, so they take the processor time the tests leave, and the tests keep the time they need. Skipped tests are listed with their reasons at the end.
 SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
@@ -46,9 +46,10 @@ DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-
 # The plain build folder is built by one lane at a time: the browser lane takes its resources from
 # it while the plain lane may be building the rest.
 BUILD_LOCK = flock $(BUILD)/.build.lock
-# The end-to-end tests and the browser tests both time what the game does in real time (a spin, a
-# sound within 0.4 s of a click): they take turns, whichever lane is ready first, while the
-# builds of the other lanes go on beside them at their lower priority.
+# The end-to-end tests and the browser lane's build and tests: the end-to-end tests time what the
+# game does in real time (a spin seen while it turns, a sound within 0.4 s of a click), and so do
+# the browser tests, so they take turns, whichever lane is ready first, while the sanitizer builds
+# go on beside them at their lower priority.
 REALTIME_LOCK = flock $(BUILD)/.realtime-tests.lock
 
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
@@ -69,13 +70,13 @@ test-plain: build-plain
 test-web:
 	$(DEPS_TEST)
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
-	nice -n 10 $(MAKE) --no-print-directory build-web-only
 	python3 scripts/install-node-modules.py tests/web
 	python3 tests/web/serve_test.py
 	$(REALTIME_LOCK) $(MAKE) --no-print-directory test-web-run
-# The browser tests themselves, on the page built above.
+# The page built and tested, in the end-to-end tests' turn: the builder and the browsers would
+# take processor time the end-to-end tests' real-time checks need.
 .PHONY: test-web-run
-test-web-run:
+test-web-run: build-web-only
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/devices_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
