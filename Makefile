@@ -21,9 +21,10 @@ run: deps build-game
 # then tested in headless Chromium and Firefox; and the sanitizer builds with their tests
 # (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
 # real program built with it), which take the plain build's resource compiler. A lane waits for
-# the test tools before its first test (deps-test, below); the end-to-end tests and the browser
-# lane's build and tests take turns (REALTIME_LOCK, below). The sanitizer builds run at a lower
-# priority, so they take the processor time the tests leave, and the tests keep the time they need. Skipped tests are listed with their reasons at the end.
+# the test tools before its first test (deps-test, below); the end-to-end tests run alone
+# (E2E_TURN, below). The sanitizer builds run at a lower priority, so they take the processor
+# time the tests leave, and the tests keep the time they need. Skipped tests are listed with
+# their reasons at the end.
 SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
@@ -46,16 +47,18 @@ DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-
 # The plain build folder is built by one lane at a time: the browser lane takes its resources from
 # it while the plain lane may be building the rest.
 BUILD_LOCK = flock $(BUILD)/.build.lock
-# The end-to-end tests and the browser lane's build and tests: the end-to-end tests time what the
-# game does in real time (a spin seen while it turns, a sound within 0.4 s of a click), and so do
-# the browser tests, so they take turns, whichever lane is ready first, while the sanitizer builds
-# go on beside them at their lower priority.
-REALTIME_LOCK = flock $(BUILD)/.realtime-tests.lock
+# The end-to-end tests time the real program in real time (a spin seen while it turns, a sound
+# within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's build and
+# tests and the sanitizer builds' tests, which take whole processors, do not start while they
+# run, and they wait for those (whichever is ready first goes first). The sanitizer builds go on
+# beside them at their lower priority.
+E2E_TURN = flock -x $(BUILD)/.e2e.lock
+NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
 test-plain: build-plain
 	$(DEPS_TEST)
-	$(REALTIME_LOCK) sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
+	$(E2E_TURN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
 
 # The browser edition's tests: the page built from the plain build's resources (and the headless
 # host's reference boards, below), played in Debian's headless Chromium through puppeteer-core
@@ -72,9 +75,9 @@ test-web:
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	python3 scripts/install-node-modules.py tests/web
 	python3 tests/web/serve_test.py
-	$(REALTIME_LOCK) $(MAKE) --no-print-directory test-web-run
-# The page built and tested, in the end-to-end tests' turn: the builder and the browsers would
-# take processor time the end-to-end tests' real-time checks need.
+	$(NOT_BESIDE_E2E) $(MAKE) --no-print-directory test-web-run
+# The page built and tested, never beside the end-to-end tests: the builder and the browsers would
+# take processor time their real-time checks need.
 .PHONY: test-web-run
 test-web-run: build-web-only
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
@@ -87,10 +90,10 @@ test-web-run: build-web-only
 test-sanitized:
 	$(SANITIZED_BUILD) build-asan-only
 	@set -o pipefail; rc=0; \
-	($(DEPS_TEST) && cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop') & asan=$$!; \
+	($(DEPS_TEST) && $(NOT_BESIDE_E2E) sh -c "cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop'") & asan=$$!; \
 	$(SANITIZED_BUILD) build-tsan-only || rc=1; \
 	wait $$asan || rc=1; \
-	[ $$rc -eq 0 ] && cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'
+	[ $$rc -eq 0 ] && $(NOT_BESIDE_E2E) sh -c "cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'"
 
 deps:
 	@scripts/install-deps.sh run

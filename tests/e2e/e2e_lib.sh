@@ -249,13 +249,23 @@ e2e_wait_gone() {
     return 1
 }
 
-# True while the game's main thread sleeps inside a handler (the wheel's pause between frames,
-# a sound played to its end: the kernel has it in hrtimer_nanosleep), not in its event loop's
-# poll.
+# True while the game's main thread is inside a handler: asleep there (the wheel's pause between
+# frames, a sound played to its end: the kernel has it in hrtimer_nanosleep), not in its event
+# loop's poll; or, on a machine too busy for the wheel's frames to keep their time (a frame that
+# is late does not sleep at all), running or waiting for a processor at two looks 0.1 s apart,
+# which its event loop, idle, is not.
 e2e_in_handler() {
     local wchan=""
     read -r wchan <"/proc/$GAME_PID/task/$GAME_PID/wchan" 2>/dev/null || true
-    [ "$wchan" = hrtimer_nanosleep ]
+    [ "$wchan" = hrtimer_nanosleep ] && return 0
+    e2e_main_runnable && sleep 0.1 && e2e_main_runnable
+}
+# True while the game's main thread is running or waiting for a processor (state R).
+e2e_main_runnable() {
+    local stat=""
+    read -r stat <"/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" = R ]
 }
 
 # e2e_idle [SECONDS]: waits (10 s unless given) until the game's event loop has answered two

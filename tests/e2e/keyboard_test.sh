@@ -21,6 +21,8 @@ e2e_game --screen 1024x768
 e2e_window
 xdotool windowfocus --sync "$WID"
 
+# The About box is up: a window of the game's named for it.
+e2e_about_shown() { e2e_others | while read -r w; do xdotool getwindowname "$w"; done | grep -q '^About'; }
 # The screen rectangle (x y w h) of the part the keyboard is on, in the last board read.
 focused_extents() { sed -n 's/.* focused,.*\[\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)\]$/\1 \2 \3 \4/p' "$E2E_WORK/board.txt"; }
 key() { xdotool key --clearmodifiers "$@"; }
@@ -114,7 +116,8 @@ events=$E2E_WORK/events.txt
 total=$(e2e_board_value 'Total Score')
 # The listener reads each event's source back from the game: it may be behind.
 e2e_wait 20 grep -q "notification|.*Result: " "$events" || true
-expect() { grep -qE "$1" "$events" || fail "no event $2 ($1); the events: $(cut -c1-120 "$events" | sort | uniq -c | sort -rn | head -n 30)"; }
+# The listener may be behind on a busy machine: each event is waited for.
+expect() { e2e_wait 20 grep -qE "$1" "$events" || fail "no event $2 ($1); the events: $(cut -c1-120 "$events" | sort | uniq -c | sort -rn | head -n 30)"; }
 expect '^focus:\|push button\|Card 1 of 40\|' "of focus on the first card"
 expect '^focus:\|push button\|Count Down plus\|' "of focus on the Count Down's plus"
 expect '^object:children-changed' "of the row's cards changing"
@@ -138,8 +141,12 @@ e2e_wait_other 50 >/dev/null || fail "F10 opened no menu"
 key Escape
 e2e_wait_gone || fail "Escape did not close the menu"
 key Escape
-key alt+h a
-e2e_wait_other 50 >/dev/null || fail "Alt+H A opened no About box"
+# Each key taken before the next (the accessibility bridge may hold a key back a moment).
+e2e_idle || fail "the game does not answer after Escape"
+key alt+h
+e2e_wait_other 100 >/dev/null || fail "Alt+H opened no Help menu"
+key a
+e2e_wait 10 e2e_about_shown || fail "Alt+H A opened no About box"
 key Return
 e2e_wait_gone || fail "Enter did not close the About box"
 # With no window manager, nothing gives the frame the X focus back when the box goes.
