@@ -13,7 +13,8 @@ installs); Node.js itself comes with emscripten, and this is all the tests need 
 The folder is left alone when its node_modules were made from the same lockfile; otherwise the
 new tree is made beside it and put in its place in one rename, so a run that is cut off leaves
 the old tree or none, never half of one. Packages for another system (the lockfile's "os" and
-"cpu") are left out, as npm leaves them out.
+"cpu") are left out, as npm leaves them out. Changing what a lockfile holds is npm's own work
+(`npm install --package-lock-only PACKAGE@VERSION` in the folder), then commit the lockfile.
 """
 import base64
 import concurrent.futures

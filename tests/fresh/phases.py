@@ -23,17 +23,18 @@ PHASES = [
     ('apt, the test tools (beside the builds)', T + r'installing: ', T + TOOLS_READY),
     ('plain build (program, e2e)', P + r'mkdir -p build$', P + r'mkdir -p build && flock'),
     ('plain lane waits for the test tools', P + r'mkdir -p build && flock', P + TOOLS_READY),
-    ('end-to-end tests', P + r'.*cd build && ctest', P + r'Total Test time'),
+    ('plain lane waits for its turn (the end-to-end tests run alone)', P + r'.*flock -x build/.e2e.lock', P + r'Test project .*/build$'),
+    ('end-to-end tests', P + r'Test project .*/build$', P + r'Total Test time'),
     ('node modules (puppeteer-core, axe-core)', W + r'python3 scripts/install-node-modules', W + r'python3 tests/web/serve_test'),
     ('browser lane waits for the end-to-end tests', W + r'flock -s build/.e2e.lock', W + r'.*emcmake'),
     ('browser edition build', W + r'.*emcmake', W + r'node tests/web/browser_test'),
-    ('browser tests', W + r'node tests/web/browser_test', r'^make test: '),
+    # ended by the end-to-end tests' start when they come after, else by make test's last line
+    ('browser tests', W + r'node tests/web/browser_test', P + r'Test project .*/build$|^make test: '),
     ('ASan + UBSan build', S + r'cmake -S \. -B build-asan', S + r'cmake -S \. -B build-tsan'),
     ('ASan + UBSan tests', S + r'.*Test project .*/build-asan', S + r'Total Test time'),
-    ('TSan build (tests, program)', S + r'cmake -S \. -B build-tsan', S + r'Test project .*/build-tsan'),
-    ('TSan tests and program', S + r'Test project .*/build-tsan', r'^make test: '),
+    ('TSan build (tests, program)', S + r'cmake -S \. -B build-tsan', S + r'.*Test project .*/build-tsan'),
+    ('TSan tests and program', S + r'.*Test project .*/build-tsan', S + r'Total Test time'),
 ]
-
 
 
 def read_log(path):
