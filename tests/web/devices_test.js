@@ -161,11 +161,14 @@ async function turnMidGame(browser, base) {
         if (step.name === 'hand1_pick') break;
       }
       const picked = () => page.evaluate(() => ['first-card', 'game'].map(id => window.__parts.find(p => p.id === id).value).join(', '));
-      // The board but the running countdown's panel.
-      const canvas = () => page.evaluate(() => {
+      // A digest of the board but the running countdown's panel (the pixels stay in the page: at
+      // 3 device pixels a CSS pixel they are 20 MB).
+      const canvas = () => page.evaluate(async () => {
         const c = document.getElementById('board'), s = window.__scale(), r = window.__parts.find(p => p.id === 'countdown-state').rect;
         const ctx = c.getContext('2d');
-        return [ctx.getImageData(0, r[3] * s, c.width, c.height - r[3] * s).data.join(), ctx.getImageData(r[2] * s, 0, c.width - r[2] * s, r[3] * s).data.join()].join('|');
+        const digest = async d => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', d)), b => b.toString(16).padStart(2, '0')).join('');
+        return c.width + 'x' + c.height + ' ' + await digest(ctx.getImageData(0, r[3] * s, c.width, c.height - r[3] * s).data) + ' ' +
+               await digest(ctx.getImageData(r[2] * s, 0, c.width - r[2] * s, r[3] * s).data);
       });
       const [before, pictureBefore] = [await picked(), await canvas()];
       await page.setViewport({ ...phone.viewport, width: phone.height, height: phone.width });
@@ -251,11 +254,17 @@ async function pinch(browser, base, figures) {
 // How many pixels of two pages' set-up boards differ, the wheel (which a demonstration may have
 // left on another frame) and the countdown's digits left out.
 async function sameBoard(a, b) {
-  const read = page => page.evaluate(() => {
-    const c = document.getElementById('board'), s = window.__scale(), parts = window.__parts;
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    return { w: c.width, h: c.height, s, d: Array.from(d), skip: parts.filter(p => /wheel|speed/.test(p.id)).map(p => p.rect) };
-  });
+  // The pixels cross as base64 (a pinched board's are 40 MB: as a list of numbers, a minute).
+  const read = async page => {
+    const r = await page.evaluate(() => {
+      const c = document.getElementById('board'), s = window.__scale(), parts = window.__parts;
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let text = '';
+      for (let i = 0; i < d.length; i += 8192) text += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+      return { w: c.width, h: c.height, s, d: btoa(text), skip: parts.filter(p => /wheel|speed/.test(p.id)).map(p => p.rect) };
+    });
+    return { ...r, d: Buffer.from(r.d, 'base64') };
+  };
   const [x, y] = [await read(a), await read(b)];
   if (x.w !== y.w || x.h !== y.h) return Infinity;
   let n = 0;
