@@ -22,10 +22,11 @@ run: deps build-game
 # (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
 # real program built with it), which take the plain build's resource compiler. A lane waits for
 # the test tools before its first test (deps-test, below); the end-to-end tests run alone
-# (E2E_TURN, below). The sanitizer builds run at a lower priority, so they take the processor
-# time the tests leave, and the tests keep the time they need. Skipped tests are listed with
-# their reasons at the end.
-SANITIZED_BUILD = nice -n 10 $(MAKE) --no-print-directory
+# (E2E_TURN, below). The sanitizer builds and the browser edition's build run at a lower
+# priority, so they take the processor time the tests leave, and the tests keep the time they
+# need. The test builds compile through ccache: a second run compiles only what changed. Skipped
+# tests are listed with their reasons at the end.
+BACKGROUND_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
 	{ { $(DEPS_TEST); } 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
@@ -48,10 +49,10 @@ DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-
 # it while the plain lane may be building the rest.
 BUILD_LOCK = flock $(BUILD)/.build.lock
 # The end-to-end tests time the real program in real time (a spin seen while it turns, a sound
-# within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's build and
-# tests and the sanitizer builds' tests, which take whole processors, do not start while they
-# run, and they wait for those (whichever is ready first goes first). The sanitizer builds go on
-# beside them at their lower priority.
+# within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's tests and
+# the sanitizer builds' tests, which take whole processors, do not start while they run, and they
+# wait for those (whichever is ready first goes first). The builds (the sanitizers', the browser
+# edition's) go on beside them at their lower priority.
 E2E_TURN = flock -x $(BUILD)/.e2e.lock
 NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
@@ -75,11 +76,12 @@ test-web:
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	python3 scripts/install-node-modules.py tests/web
 	python3 tests/web/serve_test.py
+	$(BACKGROUND_BUILD) build-web-only WEB_CCACHE=-DSUMBRIX_CCACHE=ON
 	$(NOT_BESIDE_E2E) $(MAKE) --no-print-directory test-web-run
-# The page built and tested, never beside the end-to-end tests: the builder and the browsers would
-# take processor time their real-time checks need.
+# The page tested, never beside the end-to-end tests: the browsers would take processor time
+# their real-time checks need.
 .PHONY: test-web-run
-test-web-run: build-web-only
+test-web-run:
 	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/devices_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
 	node tests/web/install_test.js $(WEB_BUILD)
@@ -88,10 +90,10 @@ test-web-run: build-web-only
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
 # tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
 test-sanitized:
-	$(SANITIZED_BUILD) build-asan-only
+	$(BACKGROUND_BUILD) build-asan-only
 	@set -o pipefail; rc=0; \
 	($(DEPS_TEST) && $(NOT_BESIDE_E2E) sh -c "cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop'") & asan=$$!; \
-	$(SANITIZED_BUILD) build-tsan-only || rc=1; \
+	$(BACKGROUND_BUILD) build-tsan-only || rc=1; \
 	wait $$asan || rc=1; \
 	[ $$rc -eq 0 ] && $(NOT_BESIDE_E2E) sh -c "cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'"
 
@@ -107,7 +109,7 @@ deps-test-build:
 # The plain build as `make test` makes it: the program, its print module and the end-to-end
 # tests (the tests need their libraries: `make test` installs them). The headless tests are left
 # out (-DSUMBRIX_HEADLESS_TESTS=ON puts them in), and so are the benchmarks (`make bench`).
-PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_TESTS=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+PLAIN_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DSUMBRIX_CCACHE=ON -DSUMBRIX_TESTS=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=OFF $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 build: build-plain
 build-plain:
 	mkdir -p $(BUILD)
@@ -134,7 +136,7 @@ build-web: deps-web
 	$(MAKE) --no-print-directory build-web-only
 # The page alone, from the resources the plain build has made.
 build-web-only:
-	$(WEB_ENV) emcmake cmake -S hosts/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res
+	$(WEB_ENV) emcmake cmake -S hosts/browser -B $(WEB_BUILD) -G Ninja -DSUMBRIX_RESOURCES=$(abspath $(BUILD))/res $(WEB_CCACHE)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 # Served as a static host that compresses serves it: the build's .br/.gz copies when the browser
 # takes them, index.wasm as application/wasm (hosts/browser/serve.py).
@@ -169,7 +171,7 @@ build-game:
 	$(GAME_CONFIGURE) $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 	cmake --build $(BUILD) -j$(JOBS) --target sumbrix
 
-SANITIZER_CONFIGURE = -G Ninja -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_BENCH=OFF -DSUMBRIX_RESGEN=$(abspath $(BUILD))/tools/resgen $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
+SANITIZER_CONFIGURE = -G Ninja -DSUMBRIX_CCACHE=ON -DSUMBRIX_REQUIRE_TESTS=ON -DSUMBRIX_HEADLESS_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBRIX_BENCH=OFF -DSUMBRIX_RESGEN=$(abspath $(BUILD))/tools/resgen $(CMAKE_FLAGS) $(if $(CI),-DSUMBRIX_WERROR=ON)
 build-asan: build-resgen
 	$(MAKE) --no-print-directory build-asan-only
 build-asan-only:

@@ -38,6 +38,8 @@ TEST_BUILD=(
   # the unit tests and the in-process benchmarks; mold links the test binaries and the
   # sanitizer builds (GNU ld when it is missing)
   libgtest-dev libgmock-dev libbenchmark-dev mold
+  # the compiler cache of the test builds (a second run compiles only what changed)
+  ccache
   # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
   libstb-dev
 )

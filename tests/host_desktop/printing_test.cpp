@@ -8,6 +8,7 @@
 #include "platform/draw_surface.h"
 #include "platform/print.h"
 #include "platform/test_api.h"
+#include "tests_paths.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

@@ -13,6 +13,7 @@
 #include "platform/program_identity.h"
 #include "platform/window_impl.h"
 #include "res/resource_ids.h"
+#include "tests_paths.h"
 #include <QApplication>
 #include <QFile>
 #include <QIcon>

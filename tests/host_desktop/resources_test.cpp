@@ -2,6 +2,7 @@
 // the pixels the game's hit tests and digit fields rely on, and byte-for-byte rebuilds.
 #include "platform/resources.h"
 #include "platform/wave_decode.h"
+#include "tests_paths.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/test_api.h"
 #include "platform/window_impl.h"
+#include "tests_paths.h"
 #include <QApplication>
 #include <QDialog>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "hosts/desktop/print_module_loader.h"
 #include "platform/sound.h"
 #include "platform/test_api.h"
+#include "tests_paths.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // sound device, no toolkit.
 #include "hosts/headless/headless_host.h"
 #include "platform/sound.h"
+#include "tests_paths.h"
 #include <gtest/gtest.h>
 
 // Under ThreadSanitizer, the suppressions file names the races it cannot judge inside libraries
