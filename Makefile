@@ -22,11 +22,11 @@ run: deps build-game
 # (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
 # real program built with it), which take the plain build's resource compiler. A lane waits for
 # the test tools before its first test (deps-test, below); the end-to-end tests run alone
-# (E2E_TURN, below). The sanitizer builds and the browser edition's build run at a lower
+# (E2E_TURN, below). The sanitizer builds and the browser edition's build run at the lowest
 # priority, so they take the processor time the tests leave, and the tests keep the time they
 # need. The test builds compile through ccache: a second run compiles only what changed. Skipped
 # tests are listed with their reasons at the end.
-BACKGROUND_BUILD = nice -n 10 $(MAKE) --no-print-directory
+BACKGROUND_BUILD = nice -n 19 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
 	{ { $(DEPS_TEST); } 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
@@ -52,7 +52,7 @@ BUILD_LOCK = flock $(BUILD)/.build.lock
 # within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's tests and
 # the sanitizer builds' tests, which take whole processors, do not start while they run, and they
 # wait for those (whichever is ready first goes first). The builds (the sanitizers', the browser
-# edition's) go on beside them at their lower priority.
+# edition's) go on beside them at their lowest priority (nice 19: under 2 % of a processor the tests want).
 E2E_TURN = flock -x $(BUILD)/.e2e.lock
 NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
@@ -79,13 +79,21 @@ test-web:
 	$(BACKGROUND_BUILD) build-web-only WEB_CCACHE=-DSUMBRIX_CCACHE=ON
 	$(NOT_BESIDE_E2E) $(MAKE) --no-print-directory test-web-run
 # The page tested, never beside the end-to-end tests: the browsers would take processor time
-# their real-time checks need.
+# their real-time checks need. Two scripts at a time, each in a browser of its own (they mostly
+# wait for the game's real time), their lines marked with the script's name.
 .PHONY: test-web-run
 test-web-run:
-	node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
-	node tests/web/devices_test.js $(WEB_BUILD) $(BUILD)/tests/reference_boards
-	node tests/web/install_test.js $(WEB_BUILD)
-	node tests/web/update_test.js $(WEB_BUILD)
+	@echo "browser tests: two at a time"
+	@set -o pipefail; rc=0; \
+	{ $(call WEB_SCRIPT,browser_test.js,$(WEB_BUILD) $(BUILD)/tests/reference_boards) && \
+	  $(call WEB_SCRIPT,install_test.js,$(WEB_BUILD)); } & first=$$!; \
+	{ $(call WEB_SCRIPT,devices_test.js,$(WEB_BUILD) $(BUILD)/tests/reference_boards) && \
+	  $(call WEB_SCRIPT,update_test.js,$(WEB_BUILD)); } || rc=1; \
+	wait $$first || rc=1; \
+	[ $$rc -eq 0 ] && echo "browser tests: every script passed" || echo "browser tests: FAILED (see the lines above)"; \
+	exit $$rc
+# One browser test script, each line led by its name: $(call WEB_SCRIPT,SCRIPT,ARGUMENTS).
+WEB_SCRIPT = { echo "node tests/web/$(1) $(2)"; node tests/web/$(1) $(2) 2>&1 | sed -u 's/^/$(basename $(1)): /'; }
 
 # The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
 # tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
