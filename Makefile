@@ -52,7 +52,8 @@ BUILD_LOCK = flock $(BUILD)/.build.lock
 # within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's tests and
 # the sanitizer builds' tests, which take whole processors, do not start while they run, and they
 # wait for those (whichever is ready first goes first). The builds (the sanitizers', the browser
-# edition's) go on beside them at their lowest priority (nice 19: under 2 % of a processor the tests want).
+# edition's) go on beside them at the lowest priority (nice 19: under 2 % of a processor that a
+# test wants).
 E2E_TURN = flock -x $(BUILD)/.e2e.lock
 NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
