@@ -22,11 +22,13 @@ run: deps build-game
 # (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
 # real program built with it), which take the plain build's resource compiler. A lane waits for
 # the test tools before its first test (deps-test, below); the end-to-end tests run alone
-# (E2E_TURN, below). The sanitizer builds and the browser edition's build run at the lowest
-# priority, so they take the processor time the tests leave, and the tests keep the time they
-# need. The test builds compile through ccache: a second run compiles only what changed. Skipped
-# tests are listed with their reasons at the end.
+# (E2E_TURN, below). The browser edition's build runs at a low priority and the sanitizer builds
+# at the lowest, so they take the processor time the tests leave, the tests keep the time they
+# need, and the browser edition's build, which its tests wait for, goes before the sanitizers'.
+# The test builds compile through ccache: a second run compiles only what changed. Skipped tests
+# are listed with their reasons at the end.
 BACKGROUND_BUILD = nice -n 19 $(MAKE) --no-print-directory
+BESIDE_TESTS_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
 	{ { $(DEPS_TEST); } 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
@@ -51,9 +53,9 @@ BUILD_LOCK = flock $(BUILD)/.build.lock
 # The end-to-end tests time the real program in real time (a spin seen while it turns, a sound
 # within 0.4 s of a click, the screen reader's words) and run alone: the browser lane's tests and
 # the sanitizer builds' tests, which take whole processors, do not start while they run, and they
-# wait for those (whichever is ready first goes first). The builds (the sanitizers', the browser
-# edition's) go on beside them at the lowest priority (nice 19: under 2 % of a processor that a
-# test wants).
+# wait for those (whichever is ready first goes first). The builds go on beside them at a low
+# priority (the browser edition's at nice 10, a tenth of a processor that a test wants; the
+# sanitizers' at nice 19, under 2 %).
 E2E_TURN = flock -x $(BUILD)/.e2e.lock
 NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
@@ -77,7 +79,7 @@ test-web:
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	python3 scripts/install-node-modules.py tests/web
 	python3 tests/web/serve_test.py
-	$(BACKGROUND_BUILD) build-web-only WEB_CCACHE=-DSUMBRIX_CCACHE=ON
+	$(BESIDE_TESTS_BUILD) build-web-only WEB_CCACHE=-DSUMBRIX_CCACHE=ON
 	$(NOT_BESIDE_E2E) $(MAKE) --no-print-directory test-web-run
 # The page tested, never beside the end-to-end tests: the browsers would take processor time
 # their real-time checks need. Two scripts at a time, each in a browser of its own (they mostly
