@@ -16,13 +16,7 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const referenceBoards = path.resolve(process.argv[3] || 'build/tests/reference_boards');
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-}
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+const { kTypes, check, failed, finish, sleep } = require('./checks.js');
 
 // A plain static server: files by path, nothing else (no special headers).
 function serve() {
@@ -656,7 +650,7 @@ async function firefoxScreenshot(browser, base) {
 
 // The devices' test (devices_test.js) plays the whole game again on the screens a phone's page picks.
 module.exports = { serve, newPage, newPageAtSecond, at, pixels, inked, scaleHelper, readPpm, differences, axeViolations,
-                   playWholeGame, check, failed: () => failures, sleep };
+                   playWholeGame, check, failed, sleep };
 if (require.main === module) (async () => {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
@@ -739,6 +733,5 @@ if (require.main === module) (async () => {
     await browser.close();
     server.close();
   }
-  console.log(failures ? failures + ' check(s) failed' : 'every check passed');
-  process.exit(failures ? 1 : 0);
+  finish();
 })().catch(e => { console.error(e); process.exit(1); });

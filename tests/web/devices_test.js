@@ -345,7 +345,5 @@ async function densityAndZoom(browser, base) {
   for (const f of figures)
     console.log(f.device.padEnd(30) + f.screen.padEnd(10) + (isNaN(f.share) ? '   -' : (100 * f.share).toFixed(0).padStart(4) + ' %') +
                 f.key.toFixed(1).padStart(9) + f.box.toFixed(1).padStart(10) + f.capitals.toFixed(1).padStart(10));
-  const failures = t.failed();
-  console.log(failures ? failures + ' check(s) failed' : 'every check passed');
-  process.exit(failures ? 1 : 0);
+  require('./checks.js').finish();
 })().catch(e => { console.error(e); process.exit(1); });

@@ -11,14 +11,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-}
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+const { kTypes, check, finish, sleep } = require('./checks.js');
 
 // A plain static server of the build folder under `prefix`. With `server.nextWorker` set, the
 // service worker is served as a new build's would be: the same files under a new version. With
@@ -334,6 +327,5 @@ async function updatesOffered(context) {
     server.close();
     nested.close();
   }
-  console.log(failures ? failures + ' check(s) failed' : 'every check passed');
-  process.exit(failures ? 1 : 0);
+  finish();
 })().catch(e => { console.error(e); process.exit(1); });

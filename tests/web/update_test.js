@@ -15,14 +15,7 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const source = path.resolve(__dirname, '../../hosts/browser');
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-}
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+const { kTypes, check, finish, sleep } = require('./checks.js');
 
 // Build B: the worker's files copied, the page marked with a meta element, the worker stamped.
 function secondBuild() {
@@ -187,6 +180,5 @@ const cacheNames = page => page.evaluate(() => caches.keys());
     server.close();
     fs.rmSync(second, { recursive: true, force: true });
   }
-  console.log(failures ? failures + ' check(s) failed' : 'every check passed');
-  process.exit(failures ? 1 : 0);
+  finish();
 })().catch(e => { console.error(e); process.exit(1); });
