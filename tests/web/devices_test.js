@@ -67,6 +67,15 @@ const geometry = page => page.evaluate(() => {
 const part = (g, id) => g.parts.find(p => p.id === id);
 const toPage = (g, x, y) => [g.rect[0] + x * g.scale, g.rect[1] + y * g.scale];
 const tap = (page, [x, y]) => page.touchscreen.tap(Math.round(x), Math.round(y));
+// The known deal's clicks tapped in turn, each once the game waits again, up to the step `last`.
+async function tapScriptUntil(page, g, s, last) {
+  for (const step of s.steps) {
+    if (!step.click) continue;
+    await tap(page, toPage(g, step.click[0] + 0.5, step.click[1] + 0.5));
+    await idle(page);
+    if (step.name === last) return;
+  }
+}
 const hint = page => page.evaluate(() => { const e = document.getElementById('turn'); return { shown: !e.hidden && e.getBoundingClientRect().height > 0, text: e.textContent }; });
 
 // The known deal's script at a client size: each step's click and the value strip's step.
@@ -124,12 +133,7 @@ async function measureDevices(browser, base, figures) {
       // neighbours touch it, so a finger's reach adds nothing across; a pinch enlarges it.
       const s = script(g.client);
       try {
-        for (const step of s.steps) {
-          if (!step.click) continue;
-          await tap(page, toPage(g, step.click[0] + 0.5, step.click[1] + 0.5));
-          await idle(page);
-          if (step.name === 'hand2_pick') break;
-        }
+        await tapScriptUntil(page, g, s, 'hand2_pick');
       } finally {
         fs.rmSync(s.dir, { recursive: true, force: true });
       }
@@ -154,12 +158,7 @@ async function turnMidGame(browser, base) {
     const g = await geometry(page);
     const s = script(g.client);
     try {
-      for (const step of s.steps) {
-        if (!step.click) continue;
-        await tap(page, toPage(g, step.click[0] + 0.5, step.click[1] + 0.5));
-        await idle(page);
-        if (step.name === 'hand1_pick') break;
-      }
+      await tapScriptUntil(page, g, s, 'hand1_pick');
       const picked = () => page.evaluate(() => ['first-card', 'game'].map(id => window.__parts.find(p => p.id === id).value).join(', '));
       // A digest of the board but the running countdown's panel (the pixels stay in the page: at
       // 3 device pixels a CSS pixel they are 20 MB).
