@@ -21,8 +21,8 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const { spawn } = require('child_process');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
+const { ownServer } = require('./own_server.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : fallback; };
@@ -40,19 +40,6 @@ fs.mkdirSync(OUT, { recursive: true });
 fs.mkdirSync(path.join(root, 'bench'), { recursive: true });
 fs.copyFileSync(path.join(__dirname, 'plain_canvas.html'), path.join(root, 'bench', 'plain_canvas.html'));
 const PLAIN = 'bench/plain_canvas.html';
-
-// `make web`'s server, on a port of its choosing.
-function ownServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(__dirname, '../../hosts/browser/serve.py'), root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    child.stdout.once('data', d => {
-      const m = /:(\d+)\//.exec(String(d));
-      if (!m) { reject(new Error('serve.py said ' + d)); return; }
-      resolve({ base: 'http://127.0.0.1:' + m[1] + '/', close: () => child.kill() });
-    });
-    child.on('error', reject);
-  });
-}
 
 // A static host that compresses on the fly, gzip only (nginx's gzip on, for the types hosts list).
 const kTypes = {
@@ -130,7 +117,7 @@ async function lighthouseRun(lighthouse, configs, port, url, preset) {
 }
 
 (async () => {
-  const servers = { own: await ownServer(), gzip: await gzipHost() };
+  const servers = { own: await ownServer(root), gzip: await gzipHost() };
   const browser = await puppeteer.launch({ executablePath: CHROME, headless: 'new',
                                            args: ['--no-sandbox', '--disable-gpu', '--remote-debugging-port=0', '--autoplay-policy=user-gesture-required'] });
   const port = +new URL(browser.wsEndpoint()).port;

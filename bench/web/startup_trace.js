@@ -11,8 +11,8 @@
 // takes beyond 50 ms, from the first paint to the board.
 'use strict';
 const path = require('path');
-const { spawn } = require('child_process');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
+const { ownServer } = require('./own_server.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : fallback; };
@@ -22,18 +22,6 @@ const RATE = parseFloat(opt('rate', '4'));
 const DPR = parseFloat(opt('dpr', '1.75'));
 const TOP = parseInt(opt('top', '16'), 10);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
-
-function ownServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(__dirname, '../../hosts/browser/serve.py'), root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    child.stdout.once('data', d => {
-      const m = /:(\d+)\//.exec(String(d));
-      if (!m) { reject(new Error('serve.py said ' + d)); return; }
-      resolve({ base: 'http://127.0.0.1:' + m[1] + '/', close: () => child.kill() });
-    });
-    child.on('error', reject);
-  });
-}
 
 // The renderer's main thread: its tasks, and its CPU profile's samples as [time, function].
 function mainThread(events) {
@@ -113,7 +101,7 @@ async function traceOnce(browser, url) {
 }
 
 (async () => {
-  const server = await ownServer();
+  const server = await ownServer(root);
   const browser = await puppeteer.launch({ executablePath: process.env.CHROME_PATH || '/usr/bin/chromium', headless: 'new',
                                            args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
   try {
