@@ -1,6 +1,7 @@
 // Painting the board's panels. Each panel routine draws through a client DC of its own, so a
 // call redraws its panel completely wherever it comes from; pictures are loaded from the
 // resources into their holder just before they are drawn.
+#include "board/prompts.h"
 #include "game/operation_dc.h"
 
 namespace {
@@ -15,9 +16,6 @@ void LoadPicture(CBitmap& holder, UINT nPicture) {
 constexpr const char* kTopLine = "SET COUNTDOWN VALUE.   TO PRINT INSTRUCTIONS, PRESS CTL + P";
 constexpr const char* kPositiveHint = "CARDS WITH BLACK NUMBERS ARE POSITIVE";
 constexpr const char* kNegativeHint = "CARDS WITH RED NUMBERS ARE NEGATIVE";
-constexpr const char* kPickPrompt = "PICK A CARD BY CLICKING ON IT";
-constexpr const char* kSecondPickPrompt = "PICK A SECOND CARD BY CLICKING ON IT";
-constexpr const char* kSetupPrompt = "ADJUST WHEEL SPEED OR PICK A CARD BY CLICKING ON IT";
 } // namespace
 
 void CVespolView::BlitAtScale(CBitmap& bitmap, int x, int y) {

@@ -1,10 +1,9 @@
 // Completing a hand: wild values from the strip, the second pick, the result and the score,
 // and the repaint of a hand in progress.
+#include "board/prompts.h"
 #include "game/operation_dc.h"
 
 namespace {
-constexpr const char* kPickPrompt = "PICK A CARD BY CLICKING ON IT";
-
 // The result's format and colour: each format is exactly as wide as the numbers of its range.
 struct ResultStyle { const char* format; COLORREF colour; };
 ResultStyle StyleOf(int result) {

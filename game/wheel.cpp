@@ -1,5 +1,6 @@
 // The operation wheel: 14 frames that turn for about three seconds of wall-clock time,
 // slowing down, and come to rest on PLUS (frame 0) or TIMES (frame 7).
+#include "board/prompts.h"
 #include "game/operation_dc.h"
 #include "platform/emulated_processor.h"
 
@@ -37,7 +38,7 @@ void CVespolView::ShowOperation() {
     ClearRect(m_rcPromptLine);
     m_pDC->SelectObject(&m_fontText);
     m_pDC->SetTextColor(kGreen);
-    DrawCentredText("PICK A SECOND CARD BY CLICKING ON IT", m_rcPromptLine);
+    DrawCentredText(kSecondPickPrompt, m_rcPromptLine);
     m_pDC->SetTextColor(kBlack);
 }
 
