@@ -14,24 +14,25 @@ run: deps build-game
 	./$(BUILD)/sumbrix $(ARGS)
 
 # `make test` installs what building needs first, then the test tools beside the builds (the
-# tools lane: Chromium, Firefox, emscripten, the X servers and the rest unpack while the compiler
-# runs). Once the plain build's resource compiler is made, three lanes run side by side, each line
-# of their output marked with its lane: the plain build and its end-to-end tests (which mostly
-# wait for the game's real time); the browser edition, built from the plain build's resources and
-# then tested in headless Chromium and Firefox; and the sanitizer builds with their tests
-# (AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the
-# real program built with it), which take the plain build's resource compiler. A lane waits for
-# the test tools before its first test (deps-test, below); the end-to-end tests run alone
-# (E2E_TURN, below). The browser edition's build runs at a low priority and the sanitizer builds
-# at the lowest, so they take the processor time the tests leave, the tests keep the time they
-# need, and the browser edition's build, which its tests wait for, goes before the sanitizers'.
-# The test builds compile through ccache: a second run compiles only what changed. Skipped tests
-# are listed with their reasons at the end.
+# tools lane: the X servers and the rest of the end-to-end tests' tools first, then emscripten
+# and Node.js, then Chromium and Firefox, unpack while the compiler runs). Once the plain build's
+# resource compiler is made, three lanes run side by side, each line of their output marked with
+# its lane: the plain build and its end-to-end tests (which mostly wait for the game's real
+# time); the browser edition, built from the plain build's resources and then tested in headless
+# Chromium and Firefox; and the sanitizer builds with their tests (AddressSanitizer with
+# LeakSanitizer and UndefinedBehaviorSanitizer; ThreadSanitizer, with the real program built with
+# it), which take the plain build's resource compiler. A lane waits for the test tools it needs
+# before it uses them (DEPS, below); the end-to-end tests run alone (E2E_TURN, below). The
+# browser edition's build runs at a low priority and the sanitizer builds at the lowest, so they
+# take the processor time the tests leave, the tests keep the time they need, and the browser
+# edition's build, which its tests wait for, goes before the sanitizers'. The test builds compile
+# through ccache: a second run compiles only what changed. Skipped tests are listed with their
+# reasons at the end.
 BACKGROUND_BUILD = nice -n 19 $(MAKE) --no-print-directory
 BESIDE_TESTS_BUILD = nice -n 10 $(MAKE) --no-print-directory
 test: deps-test-build build-resgen
 	@set -o pipefail; rc=0; \
-	{ { $(DEPS_TEST); } 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
+	{ scripts/install-test-tools.sh $(BUILD) all 2>&1 | sed -u 's/^/tools     | /'; } & tools=$$!; \
 	{ $(MAKE) --no-print-directory test-plain 2>&1 | sed -u 's/^/plain     | /'; } & plain=$$!; \
 	{ $(MAKE) --no-print-directory test-web 2>&1 | sed -u 's/^/web       | /'; } & web=$$!; \
 	$(MAKE) --no-print-directory test-sanitized 2>&1 | sed -u 's/^/sanitized | /' || rc=1; \
@@ -42,11 +43,13 @@ test: deps-test-build build-resgen
 	[ $$rc -eq 0 ] && echo "make test: every lane passed" || echo "make test: FAILED (see the lines above)"; \
 	exit $$rc
 
-# The test tools, installed once: `make test` starts this beside the builds, and a lane that needs
-# them runs it again before its first test, which waits (flock) while the first is installing and
-# then finds nothing missing. (Whichever comes first installs; a failed install is tried again by
-# the lane and fails it, with apt's own words.)
-DEPS_TEST = mkdir -p $(BUILD) && flock $(BUILD)/.deps-test.lock scripts/install-deps.sh test && echo "the test tools are installed"
+# The test tools, installed once, in three sets (scripts/install-test-tools.sh): `make test` starts
+# the tools lane beside the builds, and a lane that needs a set asks for it before its first use
+# of it, which waits (flock) while the tools lane is installing it and then finds nothing missing.
+# (Whichever comes first installs; a failed install is tried again by the lane and fails it, with
+# apt's own words.) The end-to-end tests' set comes first: they start without waiting for the
+# browsers and emscripten.
+DEPS = scripts/install-test-tools.sh $(BUILD) $(1)
 # The plain build folder is built by one lane at a time: the browser lane takes its resources from
 # it while the plain lane may be building the rest.
 BUILD_LOCK = flock $(BUILD)/.build.lock
@@ -61,7 +64,7 @@ NOT_BESIDE_E2E = flock -s $(BUILD)/.e2e.lock
 
 .PHONY: test-plain test-sanitized build-resgen build-plain build-asan-only build-tsan-only
 test-plain: build-plain
-	$(DEPS_TEST)
+	$(call DEPS,test-e2e)
 	$(E2E_TURN) sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
 
 # The browser edition's tests: the page built from the plain build's resources (and the headless
@@ -75,11 +78,12 @@ test-plain: build-plain
 # served while it is open: a reload shows it, a game keeps its own.
 .PHONY: test-web build-web-only
 test-web:
-	$(DEPS_TEST)
+	$(call DEPS,test-web)
 	$(BUILD_LOCK) cmake --build $(BUILD) -j$(JOBS) --target sumbrix_resources reference_boards
 	python3 scripts/install-node-modules.py tests/web
 	python3 tests/web/serve_test.py
 	$(BESIDE_TESTS_BUILD) build-web-only WEB_CCACHE=-DSUMBRIX_CCACHE=ON
+	$(call DEPS,test)
 	$(NOT_BESIDE_E2E) $(MAKE) --no-print-directory test-web-run
 # The page tested, never beside the end-to-end tests: the browsers would take processor time
 # their real-time checks need. Two scripts at a time, each in a browser of its own (they mostly
@@ -98,12 +102,13 @@ test-web-run:
 # One browser test script, each line led by its name: $(call WEB_SCRIPT,SCRIPT,ARGUMENTS).
 WEB_SCRIPT = { echo "node tests/web/$(1) $(2)"; node tests/web/$(1) $(2) 2>&1 | sed -u 's/^/$(basename $(1)): /'; }
 
-# The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the test
-# tools are there: the desktop's tests draw with the fallback faces and read PDFs back).
+# The ThreadSanitizer build is made while the AddressSanitizer build's tests run (once the
+# end-to-end tests' tools are there: the desktop's tests draw with the fallback faces and read
+# PDFs back).
 test-sanitized:
 	$(BACKGROUND_BUILD) build-asan-only
 	@set -o pipefail; rc=0; \
-	($(DEPS_TEST) && $(NOT_BESIDE_E2E) sh -c "cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop'") & asan=$$!; \
+	($(call DEPS,test-e2e) && $(NOT_BESIDE_E2E) sh -c "cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop'") & asan=$$!; \
 	$(BACKGROUND_BUILD) build-tsan-only || rc=1; \
 	wait $$asan || rc=1; \
 	[ $$rc -eq 0 ] && $(NOT_BESIDE_E2E) sh -c "cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L 'headless|host-desktop|sanitized'"
@@ -112,7 +117,7 @@ deps:
 	@scripts/install-deps.sh run
 
 deps-test:
-	@$(DEPS_TEST)
+	@$(call DEPS,test)
 
 deps-test-build:
 	@scripts/install-deps.sh test-build

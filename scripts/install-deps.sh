@@ -7,8 +7,14 @@
 #   scripts/install-deps.sh test-build  what building the tests needs, on top of what building
 #                                     the game needs: `make test` installs this first and builds
 #                                     while the rest (below) unpacks
-#   scripts/install-deps.sh test      all of it, and what only the tests use (make test); also
-#                                     what it does with no argument, as test scripts call it
+#   scripts/install-deps.sh test-e2e  that, and what the end-to-end tests and the sanitizer
+#                                     builds' tests run (X servers, print server, sound server...)
+#   scripts/install-deps.sh test-web  what building the browser edition and fetching its tests'
+#                                     modules need (on top of test-build)
+#   scripts/install-deps.sh test      all of it, the browsers too (make test); also what it does
+#                                     with no argument, as test scripts call it
+# (`make test` installs test-e2e, test-web and test one after the other beside the builds, so
+# that the end-to-end tests start without waiting for the browsers: scripts/install-test-tools.sh.)
 # Idempotent; uses sudo only when not already root. Nothing here is installed with its
 # Recommends, so a player's `make run` gets no print server, X server or package checker.
 set -euo pipefail
@@ -43,15 +49,9 @@ TEST_BUILD=(
   # the headless host's text rasteriser (stb_truetype), which the headless tests draw with
   libstb-dev
 )
-# then what running them needs:
-TEST=(
-  # the browser edition's tests: its compiler, its font subsetter, Debian's Chromium, which
-  # they drive headless, and Firefox ESR, whose headless screenshot must show the board
-  emscripten python3-fonttools python3-munkres brotli chromium firefox-esr
-  # Node.js, which runs them, and the certificate authorities scripts/install-node-modules.py
-  # fetches their puppeteer-core from the npm registry with (instead of Debian's npm, which
-  # is 349 packages on a new machine: a third of this list)
-  nodejs ca-certificates
+# then what running them needs: first what the end-to-end tests and the sanitizer builds' tests
+# run,
+TEST_E2E=(
   # the fallback faces of each role, which the font tests draw with (the .deb recommends them)
   fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   # end-to-end tests in a real X server: the server, clicks, screenshots, the PDF print-out
@@ -79,19 +79,34 @@ TEST=(
   # screen_reader_test)
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
 )
+# then what the browser edition's tests build it with (its compiler, its font subsetter: WEB) and
+# run it with: Node.js, and the certificate authorities scripts/install-node-modules.py fetches
+# their puppeteer-core from the npm registry with (instead of Debian's npm, which is 349 packages
+# on a new machine: a third of this list),
+TEST_WEB=(nodejs ca-certificates)
+# and last the browsers: Debian's Chromium, which the browser tests drive headless, and Firefox
+# ESR, whose headless screenshot must show the board.
+TEST_BROWSERS=(chromium firefox-esr)
 
 case "${1:-test}" in
   run) PACKAGES=("${RUN[@]}") ;;
   package) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}") ;;
   web) PACKAGES=("${RUN[@]}" "${WEB[@]}") ;;
   test-build) PACKAGES=("${RUN[@]}" "${TEST_BUILD[@]}") ;;
-  test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST_BUILD[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 run|package|web|test-build|test" >&2; exit 2 ;;
+  test-e2e) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST_BUILD[@]}" "${TEST_E2E[@]}") ;;
+  test-web) PACKAGES=("${RUN[@]}" "${TEST_BUILD[@]}" "${WEB[@]}" "${TEST_WEB[@]}") ;;
+  test) PACKAGES=("${RUN[@]}" "${PACKAGE[@]}" "${TEST_BUILD[@]}" "${TEST_E2E[@]}" "${WEB[@]}" "${TEST_WEB[@]}" "${TEST_BROWSERS[@]}") ;;
+  *) echo "usage: $0 run|package|web|test-build|test-e2e|test-web|test" >&2; exit 2 ;;
 esac
 
+# What is installed, asked of dpkg once (a query a package took 3 s for the test set).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -22,7 +22,7 @@ work=$(mktemp -d /tmp/sumbrix-cups.XXXXXX)
 cupsd_pid=""
 fail() { echo "cups_print_test: FAIL: $*" >&2; [ -f "$work/log/error_log" ] && tail -n 20 "$work/log/error_log" >&2; exit 1; }
 command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] && command -v pdftotext >/dev/null ||
-    bash "$here/../../scripts/install-deps.sh" test
+    bash "$here/../../scripts/install-deps.sh" test-e2e
 # cups-pdf writes into the job owner's ~/PDF and its own spool folder, whichever scheduler runs
 # it: a run from another checkout on this machine waits for this one.
 lock=/tmp/sumbrix-cups-pdf.lock

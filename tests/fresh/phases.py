@@ -15,18 +15,24 @@ import re
 import sys
 
 P, S, W, T = r'plain     \| ', r'sanitized \| ', r'web       \| ', r'tools     \| '
+E2E_READY = r"the end-to-end tests' tools are installed"
+WEB_READY = r"the browser edition's tools are installed"
 TOOLS_READY = r'the test tools are installed'
 PHASES = [
     # name, start, end (regular expressions on a line's text)
     ('apt, what building needs (scripts/install-deps.sh test-build)', r'^installing: ', r'^cmake -S '),
     ('configure, resource compiler', r'^cmake -S \. -B build ', r'^(plain|sanitized|web|tools) +\| '),
-    ('apt, the test tools (beside the builds)', T + r'installing: ', T + TOOLS_READY),
-    ('plain build (program, e2e)', P + r'mkdir -p build$', P + r'mkdir -p build && flock'),
-    ('plain lane waits for the test tools', P + r'mkdir -p build && flock', P + TOOLS_READY),
+    ("apt, the end-to-end tests' tools (beside the builds)", T + r'installing: ', T + E2E_READY),
+    ('apt, emscripten and Node.js (nice 10)', T + E2E_READY, T + WEB_READY),
+    ('apt, the browsers (nice 10)', T + WEB_READY, T + TOOLS_READY),
+    ('plain build (program, e2e)', P + r'mkdir -p build$', P + r'install-test-tools.sh build test-e2e'),
+    ("plain lane waits for the end-to-end tests' tools", P + r'install-test-tools.sh build test-e2e', P + E2E_READY),
     ('plain lane waits for its turn (the end-to-end tests run alone)', P + r'.*flock -x build/.e2e.lock', P + r'Test project .*/build$'),
     ('end-to-end tests', P + r'Test project .*/build$', P + r'Total Test time'),
+    ('browser lane waits for emscripten and Node.js', W + r'install-test-tools.sh build test-web', W + WEB_READY),
     ('node modules (puppeteer-core, axe-core)', W + r'python3 scripts/install-node-modules', W + r'python3 tests/web/serve_test'),
-    ('browser edition build (beside the end-to-end tests)', W + r'.*emcmake', W + r'flock -s build/.e2e.lock'),
+    ('browser edition build (beside the end-to-end tests)', W + r'.*emcmake', W + r'install-test-tools.sh build test$'),
+    ('browser lane waits for the browsers', W + r'install-test-tools.sh build test$', W + TOOLS_READY),
     ('browser lane waits for the end-to-end tests', W + r'flock -s build/.e2e.lock', W + r'browser tests: two at a time'),
     ('browser tests (four scripts, two at a time)', W + r'browser tests: two at a time', W + r'browser tests: (every|FAILED)'),
     ('ASan + UBSan build', S + r'cmake -S \. -B build-asan', S + r'cmake -S \. -B build-tsan'),
@@ -34,6 +40,9 @@ PHASES = [
     ('TSan build (tests, program)', S + r'cmake -S \. -B build-tsan', S + r'.*Test project .*/build-tsan'),
     ('TSan tests and program', S + r'.*Test project .*/build-tsan', S + r'Total Test time'),
 ]
+# make test's own installs, in the order apt runs them: what building needs, then the tools lane's
+# three sets.
+INSTALLS = [PHASES[0], PHASES[2], PHASES[3], PHASES[4]]
 
 
 def read_log(path):
@@ -94,17 +103,16 @@ def main():
         else:
             print(f'| {name} | {s[0] - t0:.0f} | {s[1] - t0:.0f} | {s[1] - s[0]:.0f} |')
     print(f'| **make test, whole** | 0 | {lines[-1][0] - t0:.0f} | **{lines[-1][0] - t0:.0f}** |')
-    # The first two installs are make test's own (what building needs, then the test tools beside
-    # the builds); what their apt phases spent outside dpkg went on the package lists and the
-    # downloads.
+    # The first four installs are make test's own; what their apt phases spent outside dpkg went on
+    # the package lists and the downloads.
     rows = apt_rows(sys.argv[2]) if len(sys.argv) > 2 else []
-    for (name, start, end), row in zip(PHASES[0:3:2], rows):
+    for (name, start, end), row in zip(INSTALLS, rows):
         apt = span(lines, start, end)
         if apt and apt[1] is not None:
             count, dpkg = row
             print(f'{name}: {count} packages; lists and downloads {apt[1] - apt[0] - dpkg:.0f} s, '
                   f'dpkg (unpack, configure, triggers) {dpkg} s')
-    for count, dpkg in rows[2:]:
+    for count, dpkg in rows[len(INSTALLS):]:
         print(f'apt during the tests: {count} packages, dpkg {dpkg} s')
     return 0
 
