@@ -112,10 +112,19 @@ done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The test tools unpack beside `make test`'s builds, whose object files turned each of dpkg's
+# syncs (one a file it writes) into a flush of the builds' writes too: the end-to-end tests' set
+# took 276 s beside the builds with them and 160 s without (96 s alone), and that install is
+# what the first tests wait for. So those sets are unpacked without the syncs (dpkg's
+# --force-unsafe-io, as Debian's build chroots do); what building and playing need is unpacked
+# as apt always does. (The cost: should the machine lose power while the test tools unpack, a
+# file of theirs may be left empty; `apt-get install --reinstall` on the package mends it.)
+APT_IO=()
+case "${1:-test}" in test-e2e | test-web | test) APT_IO=(-o Dpkg::Options::=--force-unsafe-io) ;; esac
 echo "installing: ${missing[*]}" >&2
 install() {
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout=300 "${missing[@]}" >/dev/null
+    -o DPkg::Lock::Timeout=300 "${APT_IO[@]}" "${missing[@]}" >/dev/null
 }
 # The package lists are read again unless this script read them less than an hour ago (`make
 # test` installs in two steps); an install that fails on lists older than that reads them again.
