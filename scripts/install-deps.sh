@@ -116,9 +116,10 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # syncs (one a file it writes) into a flush of the builds' writes too: the end-to-end tests' set
 # took 276 s beside the builds with them and 160 s without (96 s alone), and that install is
 # what the first tests wait for. So those sets are unpacked without the syncs (dpkg's
-# --force-unsafe-io, as Debian's build chroots do); what building and playing need is unpacked
-# as apt always does. (The cost: should the machine lose power while the test tools unpack, a
-# file of theirs may be left empty; `apt-get install --reinstall` on the package mends it.)
+# --force-unsafe-io, as Debian's build chroots do), and written out with one sync once apt is
+# done; what building and playing need is unpacked as apt always does. (The cost: should the
+# machine lose power while the test tools unpack, a file of theirs may be left empty; `apt-get
+# install --reinstall` on the package mends it.)
 APT_IO=()
 case "${1:-test}" in test-e2e | test-web | test) APT_IO=(-o Dpkg::Options::=--force-unsafe-io) ;; esac
 echo "installing: ${missing[*]}" >&2
@@ -137,4 +138,5 @@ else
   touch "$stamp" 2>/dev/null || true
   install
 fi
+[ ${#APT_IO[@]} -eq 0 ] || sync
 $SUDO fc-cache -f >/dev/null 2>&1 || true
