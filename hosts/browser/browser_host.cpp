@@ -6,7 +6,6 @@
 // with the page, the print-out through the browser's print dialog (browser_print.cpp).
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/browser_print.h"
-#include "hosts/browser/canvas_present.h"
 #include "hosts/browser/json.h"
 #include "hosts/common/memory_profile.h"
 #include "hosts/common/stb_text.h"
@@ -23,10 +22,11 @@
 #include <emscripten.h>
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 // The page's side (index.html defines the sumbrix object).
+EM_JS(void, js_present, (const uint32_t* pixels, int stride, int x, int y, int w, int h),
+      { sumbrix.present(pixels, stride, x, y, w, h); });
 EM_JS(void, js_set_client, (int width, int height, int scale), { sumbrix.setClient(width, height, scale); });
 EM_JS(void, js_set_title, (const char* text), { document.title = UTF8ToString(text); });
 EM_JS(void, js_set_menu, (const char* json), { sumbrix.setMenu(JSON.parse(UTF8ToString(json))); });
@@ -102,12 +102,12 @@ public:
         m_fb.Resize(client.cx, client.cy, scale);
         js_set_client(client.cx, client.cy, scale);
         m_fb.SetPresenter([this](const std::vector<RECT>& changed) {
-            const ConstPixelRows rows = std::as_const(m_fb).Rows();
+            const PixelRows rows = m_fb.Rows();
             const int s = m_fb.Scale();
             for (const RECT& r : changed) {
                 const int x = std::max(0, int(r.left) * s), y = std::max(0, int(r.top) * s);
                 const int w = std::min(rows.width, int(r.right) * s) - x, h = std::min(rows.height, int(r.bottom) * s) - y;
-                if (w > 0 && h > 0) PresentOnCanvas(rows, x, y, w, h);
+                if (w > 0 && h > 0) js_present(rows.pixels + size_t(y) * size_t(rows.stride) + size_t(x), rows.stride, x, y, w, h);
             }
         });
     }

@@ -1,13 +1,14 @@
-// The framebuffer's changed rectangles put on the page's canvas.
+// The framebuffer's pixels as the canvas takes them, for the page's presents.
+//
+// The page presents a rectangle of the framebuffer (0xFFRRGGBB words) a band of rows at a time:
+// it asks the program how many rows of the rectangle's width a band holds
+// (`sumbrix_band_rows`), has each band converted here into RGBA bytes (`sumbrix_rgba_band`),
+// and puts it on the canvas straight from the program's memory, with no loop over pixels in
+// script.
 #pragma once
-#include "platform/raster.h"
+#include <cstdint>
 
-namespace platform {
-
-// Puts the device rectangle (x, y, w, h) of `rows` on the canvas at the same place. The canvas
-// takes RGBA bytes and the framebuffer holds 0xFFRRGGBB words, so the rectangle is converted
-// here, a band of rows at a time, and the page puts each band straight from the program's
-// memory (no loop over pixels in script).
-void PresentOnCanvas(const ConstPixelRows& rows, int x, int y, int w, int h);
-
-} // namespace platform
+extern "C" {
+int sumbrix_band_rows(int width);
+const uint32_t* sumbrix_rgba_band(const uint32_t* pixels, int stride, int width, int rows);
+}
