@@ -27,7 +27,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sumbrix_band_rows(int width) {
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* sumbrix_rgba_band(const uint32_t* pixels, int stride, int width, int rows) {
     std::vector<uint32_t>& band = Band();
     rows = std::min(rows, sumbrix_band_rows(width));
-    band.resize(std::max(band.size(), size_t(width) * size_t(rows)));   // one row wider than a band
+    band.resize(std::max(band.size(), size_t(width) * size_t(rows)));   // a row wider than a band: that row
     uint32_t* to = band.data();
     for (int row = 0; row < rows; ++row) {
         const platform::Pixel* from = pixels + ptrdiff_t(row) * stride;
