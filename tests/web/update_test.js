@@ -136,6 +136,7 @@ const cacheNames = page => page.evaluate(() => caches.keys());
     // The tab in a game goes on with A: the same page, hand and build, no line, a press answered,
     // and a file it fetches now is still A's.
     await playing.bringToFront();   // a tab behind another has its timers held
+    await playing.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000 });
     const kept = await state(playing);
     const page = await playing.evaluate(() => fetch('index.html').then(r => r.text()));
     const row = () => playing.evaluate(() => {   // the card row's pixels, as a string to compare
@@ -144,12 +145,15 @@ const cacheNames = page => page.evaluate(() => caches.keys());
     });
     const rowBefore = await row();
     await clickClient(playing, 330, 150);   // the second card
+    // (up to 10 s: beside the other browser tests and the sanitizer builds, a tab just brought to
+    // the front can take seconds to run again)
     let answered = false;
-    for (let i = 0; i < 50 && !answered; ++i) { await sleep(100); answered = await row() !== rowBefore; }
+    for (let i = 0; i < 100 && !answered; ++i) { await sleep(100); answered = await row() !== rowBefore; }
     const names = await cacheNames(setup);
-    check(kept.same && !kept.line && /^Hand 1 of 7/.test(kept.game) && await build(playing) === 'A' && answered,
+    const keptBuild = await build(playing);
+    check(kept.same && !kept.line && /^Hand 1 of 7/.test(kept.game) && keptBuild === 'A' && answered,
           'the tab in a game is not reloaded under the player: page, hand and build A stay, no line, and its next press is answered (' +
-          JSON.stringify(kept) + ')');
+          JSON.stringify(Object.assign({ build: keptBuild, answered }, kept)) + ')');
     check(page.includes('<script') && !page.includes('sumbrix-build') && names.length === 2,
           'a file it fetches after B took over is still A\'s: A\'s cache is kept beside B\'s while A plays (' + names.length + ' caches)');
 
