@@ -23,6 +23,7 @@ const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
 const { ownServer } = require('./own_server.js');
+const { markBoardFrame } = require('./board_frame.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : fallback; };
@@ -84,15 +85,8 @@ async function timeLoad(browser, url, isGame) {
     window.__t = { longtasks: [], cls: 0 };
     new PerformanceObserver(l => l.getEntries().forEach(e => window.__t.longtasks.push([e.startTime, e.duration]))).observe({ type: 'longtask', buffered: true });
     new PerformanceObserver(l => l.getEntries().forEach(e => { if (!e.hadRecentInput) window.__t.cls += e.value; })).observe({ type: 'layout-shift', buffered: true });
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function () {
-      if (this.canvas.id === 'board' && !window.__t.put) {
-        window.__t.put = performance.now();
-        requestAnimationFrame(() => { window.__t.board = performance.now(); });
-      }
-      return put.apply(this, arguments);
-    };
   });
+  await page.evaluateOnNewDocument(markBoardFrame);
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
   await page.waitForFunction(isGame ? 'window.__t.board' : 'performance.getEntriesByName("first-contentful-paint").length', { timeout: 120000 });
   await sleep(1500);

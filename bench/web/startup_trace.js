@@ -13,6 +13,7 @@
 const path = require('path');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
 const { ownServer } = require('./own_server.js');
+const { markBoardFrame } = require('./board_frame.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : fallback; };
@@ -55,17 +56,7 @@ async function traceOnce(browser, url) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
   await page.emulate({ viewport: { width: 412, height: 823, deviceScaleFactor: DPR, isMobile: true, hasTouch: true },
                        userAgent: await browser.userAgent() });
-  await page.evaluateOnNewDocument(() => {
-    window.__t = {};
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function () {
-      if (this.canvas.id === 'board' && !window.__t.put) {
-        window.__t.put = performance.now();
-        requestAnimationFrame(() => { window.__t.board = performance.now(); });
-      }
-      return put.apply(this, arguments);
-    };
-  });
+  await page.evaluateOnNewDocument(markBoardFrame);
   await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8.execute',
                                           'disabled-by-default-v8.cpu_profiler', 'blink.user_timing', 'loading'] });
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
